@@ -1,0 +1,12 @@
+# Libraries the core links against. Every package named here is installed by scripts/setup.
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+find_package(OpenSSL REQUIRED)
+find_package(nlohmann_json 3.10 REQUIRED)
+find_package(ICU REQUIRED COMPONENTS uc i18n)
+
+set(QUENTA_CORE_LIBRARIES
+    Threads::Threads
+    OpenSSL::Crypto
+    nlohmann_json::nlohmann_json
+    ICU::uc ICU::i18n)

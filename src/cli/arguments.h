@@ -1,0 +1,31 @@
+#pragma once
+
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace cli {
+
+// Command-line words of one sub-command: options ("--name value", "--name=value"), flags
+// ("--json") and positional words. Each option a command reads is marked as known, so that
+// `unknownOptions()` can tell the user about a misspelt one.
+class Arguments {
+public:
+    explicit Arguments(std::vector<std::string> words) : words_(std::move(words)) {}
+
+    bool flag(const std::string& name);
+    std::optional<std::string> value(const std::string& name);
+    // The words that are neither options nor their values.
+    std::vector<std::string> positionals() const;
+    std::vector<std::string> unknownOptions() const;
+    // Set when an option that takes a value was given none.
+    const std::optional<std::string>& missingValue() const { return missingValue_; }
+
+private:
+    std::vector<std::string> words_;
+    std::set<std::size_t> consumed_;
+    std::optional<std::string> missingValue_;
+};
+
+}  // namespace cli

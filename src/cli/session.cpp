@@ -1,0 +1,31 @@
+#include "cli/session.h"
+
+#include <ostream>
+
+#include "platform/paths.h"
+#include "platform/system_environment.h"
+
+namespace cli {
+
+Session::Session(Arguments& arguments, std::ostream& err) {
+    std::optional<std::filesystem::path> option;
+    if (auto dataDir = arguments.value("--data-dir")) option = *dataDir;
+    const std::string locale = arguments.value("--locale").value_or("");
+    const auto directory = platform::resolveDataDirectory(option);
+    if (directory.empty()) {
+        err << "quenta: the data directory cannot be created; choose another with --data-dir\n";
+        return;
+    }
+    const std::string language = locale.empty() ? "en" : locale.substr(0, locale.find_first_of("_-."));
+    environment_ = platform::makeSystemEnvironment(directory, language);
+    platform::Environment::install(environment_);
+    if (!environment_->defaults->loadError().empty()) {
+        err << "quenta: " << environment_->defaults->loadError() << "\n";
+    }
+}
+
+Session::~Session() {
+    if (environment_) platform::Environment::install(nullptr);
+}
+
+}  // namespace cli

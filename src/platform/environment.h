@@ -1,0 +1,44 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <thread>
+
+#include "platform/clock.h"
+#include "platform/defaults.h"
+#include "platform/localization.h"
+#include "platform/notification_center.h"
+#include "platform/run_loop.h"
+
+namespace platform {
+
+// The platform parts the system runs on, installed once by main() with the real parts and by
+// each test fixture with test parts. Process-wide singletons take their parts from here and
+// register a reset hook, so installing a new environment leaves nothing of the previous one.
+struct Environment {
+    std::shared_ptr<Clock> clock;
+    std::shared_ptr<RunLoop> runLoop;
+    std::shared_ptr<NotificationCenter> notifications;
+    std::shared_ptr<Defaults> defaults;
+    std::shared_ptr<Localization> localization;
+    std::filesystem::path dataDirectory;
+    std::thread::id mainThread = std::this_thread::get_id();
+
+    bool isMainThread() const { return std::this_thread::get_id() == mainThread; }
+
+    // Installs `environment` (or none) after running every reset hook.
+    static void install(std::shared_ptr<Environment> environment);
+    // The installed environment. Calling it with none installed is a programming error.
+    static Environment& current();
+    static bool isInstalled();
+    // Called on every install, in registration order; singletons drop their state here.
+    static void addResetHook(std::function<void()> hook);
+};
+
+inline Environment& env() { return Environment::current(); }
+
+// The localised text of `key`, empty when the table has none.
+std::string localizedString(const std::string& key);
+
+}  // namespace platform

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+
+namespace platform {
+
+// Where Quenta keeps its data: the `--data-dir` option when given, else $QUENTA_DATA_DIR, else
+// $XDG_DATA_HOME/quenta, else ~/.local/share/quenta. The directory is created when missing.
+// Returns an empty path (and logs why) when it cannot be created.
+std::filesystem::path resolveDataDirectory(const std::optional<std::filesystem::path>& option = std::nullopt);
+
+// The shipped resources (strings, sound clips, images, tracks): $QUENTA_RESOURCES when set, else
+// the resources folder of the source tree the program was built from.
+std::filesystem::path resourcesDirectory();
+
+}  // namespace platform

@@ -1,0 +1,18 @@
+#include "platform/system_environment.h"
+
+namespace platform {
+
+std::shared_ptr<Environment> makeSystemEnvironment(const std::filesystem::path& dataDirectory,
+                                                   const std::string& language) {
+    auto environment = std::make_shared<Environment>();
+    auto clock = std::make_shared<SystemClock>();
+    environment->clock = clock;
+    environment->runLoop = std::make_shared<SystemRunLoop>(*clock);
+    environment->notifications = std::make_shared<NotificationCenter>();
+    environment->dataDirectory = dataDirectory;
+    environment->defaults = std::make_shared<Defaults>(dataDirectory / "defaults.json");
+    environment->localization = std::make_shared<Localization>(Localization::forLanguage(language));
+    return environment;
+}
+
+}  // namespace platform

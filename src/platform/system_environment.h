@@ -1,0 +1,15 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+
+#include "platform/environment.h"
+
+namespace platform {
+
+// The environment of a running program: the system clock, a run loop driven by the calling
+// thread, defaults in `dataDirectory`, and the wordings of `language`.
+std::shared_ptr<Environment> makeSystemEnvironment(const std::filesystem::path& dataDirectory,
+                                                   const std::string& language = "en");
+
+}  // namespace platform

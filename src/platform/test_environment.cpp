@@ -1,0 +1,42 @@
+#include "platform/test_environment.h"
+
+#include <cstdlib>
+#include <stdexcept>
+#include <vector>
+
+#include "platform/paths.h"
+
+namespace platform {
+
+std::filesystem::path makeTemporaryDirectory(const std::string& prefix) {
+    const std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    if (::mkdtemp(buffer.data()) == nullptr) throw std::runtime_error("cannot create " + pattern);
+    return std::filesystem::path(buffer.data());
+}
+
+TestEnvironment::TestEnvironment()
+    : clock_(std::make_shared<ManualClock>()), loop_(std::make_shared<ManualRunLoop>(*clock_)) {
+    environment_ = std::make_shared<Environment>();
+    environment_->clock = clock_;
+    environment_->runLoop = loop_;
+    environment_->notifications = std::make_shared<NotificationCenter>();
+    environment_->dataDirectory = makeTemporaryDirectory();
+    environment_->defaults = std::make_shared<Defaults>(environment_->dataDirectory / "defaults.json");
+    environment_->localization =
+        std::make_shared<Localization>(resourcesDirectory() / "strings" / "en.json");
+    Environment::install(environment_);
+}
+
+TestEnvironment::~TestEnvironment() {
+    Environment::install(nullptr);
+    std::error_code ec;
+    std::filesystem::remove_all(environment_->dataDirectory, ec);
+}
+
+void TestEnvironment::reloadDefaults() {
+    environment_->defaults = std::make_shared<Defaults>(environment_->dataDirectory / "defaults.json");
+}
+
+}  // namespace platform

@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/log.h"
+#include "platform/test_environment.h"
+
+using platform::Date;
+using platform::Defaults;
+
+namespace {
+
+class DefaultsTest : public ::testing::Test {
+protected:
+    DefaultsTest() {
+        previousSink = platform::setLogSink([this](std::string_view line) { logged.emplace_back(line); });
+    }
+    ~DefaultsTest() override {
+        platform::setLogSink(previousSink);
+        std::filesystem::remove_all(directory);
+    }
+
+    std::filesystem::path directory = platform::makeTemporaryDirectory();
+    std::filesystem::path file = directory / "defaults.json";
+    std::vector<std::string> logged;
+    platform::LogSink previousSink;
+};
+
+TEST_F(DefaultsTest, EveryTypeSurvivesARestart) {
+    {
+        Defaults defaults(file);
+        defaults.setBool("isVLVersion", true);
+        defaults.setInteger("launches", 42);
+        defaults.setDouble("ratio", 0.25);
+        defaults.setString("selected_profile", "ABC");
+        defaults.setDate("lastLaunch", Date(1'700'000'123.5));
+        defaults.setDictionary("config", {{"type", 2}, {"label", "5 km"}});
+        ASSERT_TRUE(defaults.synchronize());
+    }
+    Defaults restarted(file);
+    EXPECT_TRUE(restarted.loadError().empty());
+    EXPECT_TRUE(restarted.boolForKey("isVLVersion"));
+    EXPECT_EQ(restarted.integerForKey("launches"), 42);
+    EXPECT_DOUBLE_EQ(restarted.doubleForKey("ratio"), 0.25);
+    EXPECT_EQ(restarted.stringForKey("selected_profile"), "ABC");
+    EXPECT_EQ(restarted.dateForKey("lastLaunch"), Date(1'700'000'123.5));
+    ASSERT_TRUE(restarted.dictionaryForKey("config"));
+    EXPECT_EQ((*restarted.dictionaryForKey("config"))["label"], "5 km");
+}
+
+TEST_F(DefaultsTest, MissingKeysAndOtherTypesReadLeniently) {
+    Defaults defaults(file);
+    EXPECT_FALSE(defaults.boolForKey("nothing"));
+    EXPECT_EQ(defaults.integerForKey("nothing"), 0);
+    EXPECT_FALSE(defaults.stringForKey("nothing"));
+    EXPECT_FALSE(defaults.dateForKey("nothing"));
+    defaults.setString("count", "12");
+    defaults.setInteger("flag", 1);
+    EXPECT_EQ(defaults.integerForKey("count"), 12);
+    EXPECT_TRUE(defaults.boolForKey("flag"));
+    EXPECT_EQ(defaults.stringForKey("flag"), "1");
+    EXPECT_FALSE(defaults.dateForKey("count")) << "only dates read as dates";
+    defaults.removeObject("count");
+    EXPECT_FALSE(defaults.hasKey("count"));
+}
+
+TEST_F(DefaultsTest, UnsavedChangesAreLostAndTheOldFileStays) {
+    {
+        Defaults defaults(file);
+        defaults.setInteger("kept", 1);
+        ASSERT_TRUE(defaults.synchronize());
+        defaults.setInteger("kept", 2);
+    }
+    EXPECT_EQ(Defaults(file).integerForKey("kept"), 1);
+    EXPECT_FALSE(std::filesystem::exists(file.string() + ".tmp"));
+}
+
+TEST_F(DefaultsTest, DamagedFileIsKeptAsideReportedAndNotOverwritten) {
+    const std::string damaged = "{\"format\": 1, \"values\": {\"a\": ";
+    std::ofstream(file) << damaged;
+    Defaults defaults(file);
+    EXPECT_NE(defaults.loadError().find("damaged"), std::string::npos);
+    EXPECT_FALSE(defaults.hasKey("a"));
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_NE(logged[0].find(".damaged-"), std::string::npos);
+
+    std::vector<std::filesystem::path> aside;
+    for (const auto& entry : std::filesystem::directory_iterator(directory)) {
+        if (entry.path().filename().string().find("defaults.json.damaged-") == 0) aside.push_back(entry.path());
+    }
+    ASSERT_EQ(aside.size(), 1u);
+    std::stringstream kept;
+    kept << std::ifstream(aside[0]).rdbuf();
+    EXPECT_EQ(kept.str(), damaged);
+
+    defaults.setInteger("fresh", 3);
+    ASSERT_TRUE(defaults.synchronize());
+    EXPECT_EQ(Defaults(file).integerForKey("fresh"), 3);
+}
+
+TEST_F(DefaultsTest, WellFormedJsonOfAnotherShapeCountsAsDamaged) {
+    std::ofstream(file) << "[1, 2, 3]";
+    EXPECT_FALSE(Defaults(file).loadError().empty());
+}
+
+TEST_F(DefaultsTest, FailedWriteIsReportedAndKeepsTheOldFile) {
+    {
+        Defaults defaults(file);
+        defaults.setInteger("value", 1);
+        ASSERT_TRUE(defaults.synchronize());
+    }
+    Defaults unwritable(directory / "missing-folder" / "defaults.json");
+    unwritable.setInteger("value", 2);
+    std::string error;
+    EXPECT_FALSE(unwritable.synchronize(&error));
+    EXPECT_NE(error.find("cannot create"), std::string::npos);
+    EXPECT_EQ(Defaults(file).integerForKey("value"), 1);
+}
+
+TEST(TestEnvironmentTest, ReloadReadsWhatWasSynchronized) {
+    platform::TestEnvironment test;
+    auto& environment = platform::env();
+    environment.defaults->setString("EMAIL_VALUE", "runner@example.org");
+    ASSERT_TRUE(environment.defaults->synchronize());
+    test.reloadDefaults();
+    EXPECT_EQ(platform::env().defaults->stringForKey("EMAIL_VALUE"), "runner@example.org");
+}
+
+}  // namespace
