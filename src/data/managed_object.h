@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -53,6 +54,18 @@ public:
     // Generic access by attribute position (see ObjectModel); to-one values are object IDs.
     const Value& valueAt(std::size_t attribute) const;
     void setValueAt(std::size_t attribute, Value value);
+
+    // The JSON form (written in data/entity_json.cpp): the full form, or the short one of
+    // identity, time stamps, entity type code and soft-delete flag. Absent attributes and
+    // owners appear as `nilSaveObject` markers, which the writer (data/json_writer.h) drops.
+    // Nothing for an entity that has no JSON form.
+    std::optional<nlohmann::json> proxyForJson() const;
+    std::optional<nlohmann::json> entityProxyForJson() const;
+    // Copies the attributes of a full form onto this record (owners are not read; a missing
+    // member makes its attribute absent). A member of the wrong kind changes nothing and
+    // returns false with the reason in `error`.
+    bool updateWithDictionary(const nlohmann::json& dictionary, std::string* error = nullptr);
+    static nlohmann::json nilSaveObject(const std::optional<nlohmann::json>& value);
 
 protected:
     // Called once a save has removed the record from the store.
