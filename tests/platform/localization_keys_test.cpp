@@ -22,7 +22,8 @@ bool looksLikeLocalizationKey(const std::string& text) {
 }
 
 // Every key the code looks up: literals passed to localizedString, constants passed to it,
-// and constants named k…Key whose value has the shape of a localisation key.
+// and, outside the platform layer (whose own keys name other stores), constants named k…Key
+// whose value has the shape of a localisation key.
 std::set<std::string> keysUsedBySources(const fs::path& sources) {
     static const std::regex literalLookup(R"(localizedString\(\s*"([^"]+)\")");
     static const std::regex constantLookup(
@@ -49,7 +50,10 @@ std::set<std::string> keysUsedBySources(const fs::path& sources) {
         for (std::sregex_iterator it(text.begin(), text.end(), constant), end; it != end; ++it) {
             constants[(*it)[1]] = (*it)[2];
             const std::string name = (*it)[1];
-            if (name.ends_with("Key") && looksLikeLocalizationKey((*it)[2])) keys.insert((*it)[2]);
+            const bool platformLayer = entry.path().parent_path().filename() == "platform";
+            if (!platformLayer && name.ends_with("Key") && looksLikeLocalizationKey((*it)[2])) {
+                keys.insert((*it)[2]);
+            }
         }
     }
     for (const auto& name : lookedUpConstants) {
