@@ -3,15 +3,11 @@
 #include <optional>
 #include <string>
 
-#include "data/object_model.h"
 #include "platform/date.h"
 
-// Helpers of the entities' JSON form (the forms themselves are ManagedObject members). Pure
+// Dates in the entities' JSON form (the forms themselves are ManagedObject members). Pure
 // functions; any thread.
 namespace data {
-
-// The "type" member of each entity's JSON form; nothing for an entity without one.
-std::optional<int> jsonTypeCode(EntityKind kind);
 
 // Dates are UTC text with milliseconds, "2010-05-01T12:00:00.000Z" (rounded to the nearest
 // millisecond). Nothing for a date too far from 1970 to write as a four-digit year.
