@@ -17,7 +17,7 @@ namespace {
 struct StatementReset {
     SQLite::Statement& statement;
     ~StatementReset() {
-        statement.reset();
+        statement.tryReset();
         statement.clearBindings();
     }
 };
