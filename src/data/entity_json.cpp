@@ -230,8 +230,12 @@ std::optional<json> attributeJson(AttributeType type, const Value& value) {
     return std::nullopt;
 }
 
+// A member's value for an error message: bad text is replaced, long values are cut short.
 std::string describe(const json& member) {
-    return member.dump();
+    constexpr std::size_t kLongest = 60;
+    std::string text = member.dump(-1, ' ', false, json::error_handler_t::replace);
+    if (text.size() > kLongest) text = text.substr(0, kLongest) + "...";
+    return text;
 }
 
 // The attribute value a member stands for, or the reason it cannot be read.
@@ -308,7 +312,16 @@ std::optional<platform::Date> parseJsonDate(const std::string& text) {
     double seconds =
         static_cast<double>(sys_days(calendarDay).time_since_epoch().count()) * 86400.0 +
         hour * 3600.0 + minute * 60.0 + second;
-    if (match[7].matched) seconds += std::stod("0." + match[7].str());
+    if (match[7].matched) {
+        // By hand rather than with the C library, whose decimal point follows the process locale.
+        double digits = 0;
+        double scale = 1;
+        for (const char digit : match[7].str()) {
+            digits = digits * 10 + (digit - '0');
+            scale *= 10;
+        }
+        seconds += digits / scale;
+    }
     if (match[9].matched) {
         const int offsetMinutes = number(10) * 60 + number(11);
         seconds -= (match[9].str() == "-" ? -1 : 1) * offsetMinutes * 60.0;
