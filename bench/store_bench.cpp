@@ -6,9 +6,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <fstream>
 #include <memory>
-#include <unistd.h>
 
 #include "data/activity_dao.h"
 #include "data/core_data_context.h"
@@ -24,7 +24,11 @@ struct Track {
 };
 
 platform::Location fixNumber(int index) {
-    return platform::Location{47.0 + index * 1e-5, 8.0 + index * 1e-5, 400, 5, 10,
+    return platform::Location{47.0 + index * 1e-5,
+                              8.0 + index * 1e-5,
+                              400,
+                              5,
+                              10,
                               platform::Date(1'700'000'000.0 + index)};
 }
 
@@ -36,7 +40,8 @@ Track makeTrack(int samples) {
     auto context = SMCoreDataContext::getSharedDataContext();
     SMActivityDAO dao;
     track.activity = dao.addActivityWithStartTime(platform::Date(1'700'000'000.0), nullptr);
-    track.segment = dao.addTimedSegmentWithStartTime(platform::Date(1'700'000'000.0), track.activity);
+    track.segment =
+        dao.addTimedSegmentWithStartTime(platform::Date(1'700'000'000.0), track.activity);
     for (int index = 0; index < samples; ++index) {
         auto sample = context->insertNewObject<SMGPSData>();
         sample->setUuid(SMUUID::GetUUID());
@@ -55,7 +60,8 @@ double residentMiB() {
     std::ifstream statm("/proc/self/statm");
     long pages = 0, resident = 0;
     statm >> pages >> resident;
-    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) /
+           (1024.0 * 1024.0);
 }
 
 void BM_AddSampleAndSave(benchmark::State& state) {
@@ -63,11 +69,15 @@ void BM_AddSampleAndSave(benchmark::State& state) {
     SMActivityDAO dao;
     int index = 20'000;
     for (auto _ : state) {
-        auto sample = dao.addGPSDataToActivity(track.activity, track.segment, fixNumber(index++), 2.5);
+        auto sample =
+            dao.addGPSDataToActivity(track.activity, track.segment, fixNumber(index++), 2.5);
         benchmark::DoNotOptimize(sample);
     }
 }
-BENCHMARK(BM_AddSampleAndSave)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_AddSampleAndSave)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 void BM_FetchSegmentCold(benchmark::State& state) {
     auto track = makeTrack(20'000);
@@ -79,13 +89,17 @@ void BM_FetchSegmentCold(benchmark::State& state) {
         state.ResumeTiming();
         context = SMCoreDataContext::createContext();
         auto segment = context->objectWithID(SMTimedSegment::kEntity, track.segment->objectID());
-        auto samples = context->fetch<SMGPSData>(data::Predicate::where("timedSegment", data::Comparison::Equal, segment),
-                                                 {{"timecaptured", true}});
+        auto samples = context->fetch<SMGPSData>(
+            data::Predicate::where("timedSegment", data::Comparison::Equal, segment),
+            {{"timecaptured", true}});
         if (samples.size() != 20'000) state.SkipWithError("wrong number of samples");
         benchmark::DoNotOptimize(samples);
     }
 }
-BENCHMARK(BM_FetchSegmentCold)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_FetchSegmentCold)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 void BM_FetchSegmentWarm(benchmark::State& state) {
     auto track = makeTrack(20'000);
@@ -97,7 +111,10 @@ void BM_FetchSegmentWarm(benchmark::State& state) {
         benchmark::DoNotOptimize(samples);
     }
 }
-BENCHMARK(BM_FetchSegmentWarm)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_FetchSegmentWarm)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 void BM_LoadedSamplesMemory(benchmark::State& state) {
     auto track = makeTrack(100'000);

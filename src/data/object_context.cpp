@@ -14,9 +14,7 @@
 
 namespace data {
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 // A prepared statement of the context's connection. The context reads whole tracks row by row,
 // so rows are read through SQLite's own calls, without a wrapper object per column. Failures
@@ -24,8 +22,8 @@ namespace {
 class Query {
 public:
     Query(sqlite3* database, const std::string& sql) : database_(database) {
-        if (sqlite3_prepare_v3(database, sql.c_str(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT,
-                               &statement_, nullptr) != SQLITE_OK) {
+        if (sqlite3_prepare_v3(database, sql.c_str(), static_cast<int>(sql.size()),
+                               SQLITE_PREPARE_PERSISTENT, &statement_, nullptr) != SQLITE_OK) {
             throw std::runtime_error(sqlite3_errmsg(database));
         }
     }
@@ -41,8 +39,10 @@ public:
             result = sqlite3_bind_double(statement_, index, *real);
         } else if (const auto* text = std::get_if<std::string>(&value)) {
             result = type == AttributeType::Bytes
-                         ? sqlite3_bind_blob64(statement_, index, text->data(), text->size(), SQLITE_STATIC)
-                         : sqlite3_bind_text64(statement_, index, text->data(), text->size(), SQLITE_STATIC, SQLITE_UTF8);
+                         ? sqlite3_bind_blob64(statement_, index, text->data(), text->size(),
+                                               SQLITE_STATIC)
+                         : sqlite3_bind_text64(statement_, index, text->data(), text->size(),
+                                               SQLITE_STATIC, SQLITE_UTF8);
         } else {
             result = sqlite3_bind_null(statement_, index);
         }
@@ -66,13 +66,18 @@ public:
         switch (type) {
             case AttributeType::Integer:
             case AttributeType::Boolean:
-            case AttributeType::ToOne: return Value(static_cast<std::int64_t>(sqlite3_column_int64(statement_, column)));
+            case AttributeType::ToOne:
+                return Value(static_cast<std::int64_t>(sqlite3_column_int64(statement_, column)));
             case AttributeType::Double:
-            case AttributeType::Date: return Value(sqlite3_column_double(statement_, column));
+            case AttributeType::Date:
+                return Value(sqlite3_column_double(statement_, column));
             case AttributeType::String:
             case AttributeType::Bytes: {
-                const auto* bytes = static_cast<const char*>(sqlite3_column_blob(statement_, column));
-                return Value(std::string(bytes ? bytes : "", static_cast<std::size_t>(sqlite3_column_bytes(statement_, column))));
+                const auto* bytes =
+                    static_cast<const char*>(sqlite3_column_blob(statement_, column));
+                return Value(std::string(
+                    bytes ? bytes : "",
+                    static_cast<std::size_t>(sqlite3_column_bytes(statement_, column))));
             }
         }
         return {};
@@ -125,7 +130,8 @@ const EntitySql& sqlFor(const EntityDescription& entity) {
             sql.selectByIds = sql.selectAll + " WHERE id IN (?";
             for (std::size_t index = 1; index < kIdsPerRead; ++index) sql.selectByIds += ", ?";
             sql.selectByIds += ")";
-            sql.insert = "INSERT INTO " + table + " (" + sql.columns + ") VALUES (" + placeholders + ")";
+            sql.insert =
+                "INSERT INTO " + table + " (" + sql.columns + ") VALUES (" + placeholders + ")";
             sql.update = "UPDATE " + table + " SET " + assignments + " WHERE id = ?";
             sql.remove = "DELETE FROM " + table + " WHERE id = ?";
             result.push_back(std::move(sql));
@@ -166,9 +172,8 @@ bool ObjectContext::ensureConnection(std::string* error) {
         return false;
     }
     try {
-        database_ =
-            std::make_unique<SQLite::Database>(store_->file().string(),
-                                                       SQLite::OPEN_READWRITE | SQLite::OPEN_NOMUTEX);
+        database_ = std::make_unique<SQLite::Database>(
+            store_->file().string(), SQLite::OPEN_READWRITE | SQLite::OPEN_NOMUTEX);
         configureConnection(*database_);
         return true;
     } catch (const std::exception& exception) {
@@ -252,7 +257,8 @@ void ObjectContext::readRow(ManagedObject& object, Query& row) {
     object.changedMask_ = 0;
 }
 
-std::shared_ptr<ManagedObject> ObjectContext::registerRow(const EntityDescription& entity, Query& row) {
+std::shared_ptr<ManagedObject> ObjectContext::registerRow(const EntityDescription& entity,
+                                                          Query& row) {
     auto object = entity.make();
     object->objectID_ = row.integer(0);
     readRow(*object, row);
@@ -267,7 +273,8 @@ void ObjectContext::bindParameters(Query& statement, const std::vector<const Val
     }
 }
 
-void ObjectContext::readRows(const EntityDescription& entity, const std::vector<std::int64_t>& ids) {
+void ObjectContext::readRows(const EntityDescription& entity,
+                             const std::vector<std::int64_t>& ids) {
     constexpr std::size_t kChunk = kIdsPerRead;
     if (ids.empty()) return;
     auto& query = statement(sqlFor(entity).selectByIds);
@@ -289,7 +296,8 @@ void ObjectContext::readRows(const EntityDescription& entity, const std::vector<
     }
 }
 
-std::shared_ptr<ManagedObject> ObjectContext::objectWithID(EntityKind entity, std::int64_t objectID) {
+std::shared_ptr<ManagedObject> ObjectContext::objectWithID(EntityKind entity,
+                                                           std::int64_t objectID) {
     processPendingMerges();
     auto& map = registered_[static_cast<std::size_t>(entity)];
     if (auto found = map.find(objectID); found != map.end()) {
@@ -365,15 +373,18 @@ std::vector<std::shared_ptr<ManagedObject>> ObjectContext::fetchResolved(
             std::vector<std::pair<std::int64_t, const std::shared_ptr<ManagedObject>*>> rows;
             std::vector<std::int64_t> toRead;
             {
-                auto& query = statement("SELECT id, z_version FROM " + table + where + orderByClause(request));
+                auto& query = statement("SELECT id, z_version FROM " + table + where +
+                                        orderByClause(request));
                 Query::Reset guard{query};
                 bindParameters(query, parameters);
                 while (query.step()) {
                     const std::int64_t id = query.integer(0);
                     auto found = map.find(id);
                     // Elements of the map stay where they are when others are added.
-                    const std::shared_ptr<ManagedObject>* object = found == map.end() ? nullptr : &found->second;
-                    if (!object || (!(*object)->updated_ && query.integer(1) != (*object)->version_)) {
+                    const std::shared_ptr<ManagedObject>* object =
+                        found == map.end() ? nullptr : &found->second;
+                    if (!object ||
+                        (!(*object)->updated_ && query.integer(1) != (*object)->version_)) {
                         toRead.push_back(id);
                     }
                     rows.emplace_back(id, object);
@@ -435,7 +446,8 @@ bool ObjectContext::writeChanges(std::string* error) {
             insert.bind(1, object->objectID_);
             insert.bind(2, object->version_);
             for (std::size_t index = 0; index < entity.attributes.size(); ++index) {
-                insert.bind(static_cast<int>(index) + 3, entity.attributes[index].type, object->values_[index]);
+                insert.bind(static_cast<int>(index) + 3, entity.attributes[index].type,
+                            object->values_[index]);
             }
             insert.run();
         }
@@ -510,13 +522,15 @@ bool ObjectContext::save(std::string* error) {
 
 void ObjectContext::rollback() {
     processPendingMerges();
-    for (const auto& object : std::vector<std::shared_ptr<ManagedObject>>(inserted_)) forget(object);
+    for (const auto& object : std::vector<std::shared_ptr<ManagedObject>>(inserted_))
+        forget(object);
     for (auto* list : {&updated_, &deleted_}) {
         for (const auto& object : *list) {
             object->updated_ = false;
             object->deletedInContext_ = false;
             if (!refreshFromStore(*object)) {
-                registered_[static_cast<std::size_t>(object->entityKind())].erase(object->objectID_);
+                registered_[static_cast<std::size_t>(object->entityKind())].erase(
+                    object->objectID_);
                 detach(*object);
             }
         }

@@ -127,8 +127,7 @@ private:
     // Registers (or refreshes) the rows with these IDs.
     void readRows(const EntityDescription& entity, const std::vector<std::int64_t>& ids);
     static void bindParameters(Query& statement, const std::vector<const Value*>& parameters);
-    std::shared_ptr<ManagedObject> registerRow(const EntityDescription& entity,
-                                               Query& row);
+    std::shared_ptr<ManagedObject> registerRow(const EntityDescription& entity, Query& row);
     std::vector<std::int64_t> storedMatches(const ResolvedRequest& request, std::string* error);
     std::vector<std::shared_ptr<ManagedObject>> fetchResolved(const ResolvedRequest& request,
                                                               std::string* error);

@@ -100,7 +100,8 @@ std::string orderByClause(const ResolvedRequest& request) {
     std::string sql;
     for (const auto& sort : request.sorts) {
         sql += sql.empty() ? " ORDER BY " : ", ";
-        sql += quoted(request.entity->attributes[sort.attribute].name) + (sort.ascending ? " ASC" : " DESC");
+        sql += quoted(request.entity->attributes[sort.attribute].name) +
+               (sort.ascending ? " ASC" : " DESC");
     }
     return sql;
 }

@@ -65,7 +65,8 @@ void createOrExtend(SQLite::Database& database, const EntityDescription& entity)
         if (track) {
             // Tracks are read in capture order per activity and per segment; with the record
             // version in the index, a context that has the samples loaded needs no table reads.
-            index(attribute.name + "_track", quoted(attribute.name) + ", " + quoted("timecaptured") + ", z_version");
+            index(attribute.name + "_track",
+                  quoted(attribute.name) + ", " + quoted("timecaptured") + ", z_version");
         } else {
             index(attribute.name, quoted(attribute.name));
         }
