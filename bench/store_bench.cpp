@@ -2,7 +2,8 @@
 // adding one sample and saving it to an activity that already holds 20,000 samples, and
 // fetching a 20,000-sample segment in capture order from a fresh context and from one that
 // has it loaded. BM_LoadedSamplesMemory reports the resident memory 100,000 loaded samples
-// take, as the counter "MiB".
+// take, as the counter "MiB"; BM_DiscardActivityOf20000Samples how long discarding a long
+// recording takes.
 
 #include <benchmark/benchmark.h>
 
@@ -115,6 +116,19 @@ BENCHMARK(BM_FetchSegmentWarm)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
+
+void BM_DiscardActivityOf20000Samples(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto track = makeTrack(20'000);
+        state.ResumeTiming();
+        SMActivityDAO().deleteActivity(track.activity);
+        state.PauseTiming();
+        track = {};
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_DiscardActivityOf20000Samples)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_LoadedSamplesMemory(benchmark::State& state) {
     auto track = makeTrack(100'000);
