@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "cli/session.h"
+#include "data/core_data_context.h"
 #include "platform/paths.h"
 
 namespace cli {
@@ -21,6 +22,20 @@ Command infoCommand() {
                    << "data directory: " << environment.dataDirectory.string() << "\n"
                    << "settings file:  " << environment.defaults->file().string() << "\n"
                    << "resources:      " << platform::resourcesDirectory().string() << "\n";
+            // Only an existing store is opened here: asking must not create one.
+            const auto store = environment.dataDirectory / SMCoreDataContext::kStoreFileName;
+            io.out << "activity store: " << store.string();
+            if (!std::filesystem::exists(store)) {
+                io.out << " (not created yet)\n";
+                return 0;
+            }
+            const std::string error = SMCoreDataContext::storeOpenError();
+            if (!error.empty()) {
+                io.out << " (unusable)\n";
+                io.err << error << "\nThe file is left as it is; move it aside to start a new store.\n";
+                return 1;
+            }
+            io.out << " (ready)\n";
             return 0;
         }};
 }

@@ -74,9 +74,9 @@ std::shared_ptr<SMSplits> SMActivityDAO::createSMSplitWithActivity(
     return split;
 }
 
-std::shared_ptr<SMPhoto> SMActivityDAO::createSMPhotoWithActivity(const std::shared_ptr<SMActivity>& activity,
-                                                                  const std::shared_ptr<SMGPSData>& GPSData,
-                                                                  const std::string& image, std::string* error) {
+std::shared_ptr<SMPhoto> SMActivityDAO::createSMPhotoWithActivity(
+    const std::shared_ptr<SMActivity>& activity, const std::shared_ptr<SMGPSData>& GPSData,
+    const std::string& image, std::string* error) {
     const auto png = platform::uprightPngFittingWithin(image, kPhotoMaxSide, error);
     if (!png) return nullptr;
     auto photo = data::insertNewRecord<SMPhoto>(data::currentTime());
@@ -131,10 +131,11 @@ std::shared_ptr<SMActivityType> SMActivityDAO::createActivityTypeWithProfile(
     return type;
 }
 
-std::shared_ptr<SMActivityType> SMActivityDAO::saveActivityTypeWithLabel(const std::string& label,
-                                                                         const std::shared_ptr<SMProfile>& profile) {
+std::shared_ptr<SMActivityType> SMActivityDAO::saveActivityTypeWithLabel(
+    const std::string& label, const std::shared_ptr<SMProfile>& profile) {
     auto upper = [](std::string text) {
-        std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
+        std::transform(text.begin(), text.end(), text.begin(),
+                       [](unsigned char c) { return std::toupper(c); });
         return text;
     };
     const auto& defaults = *platform::env().defaults;

@@ -51,7 +51,8 @@ public:
     // saved. Nothing (reason in `error`) when the bytes are not a picture or the file cannot be
     // written; nothing is added then.
     std::shared_ptr<SMPhoto> createSMPhotoWithActivity(const std::shared_ptr<SMActivity>& activity,
-                                                       const std::shared_ptr<SMGPSData>& GPSData, const std::string& image,
+                                                       const std::shared_ptr<SMGPSData>& GPSData,
+                                                       const std::string& image,
                                                        std::string* error = nullptr);
     // New note on the activity. Saves.
     std::shared_ptr<SMActivityMeta> addActivityMetaToActivity(
@@ -70,8 +71,8 @@ public:
     // (kCanEditNameKey set) the type named by kActivityUuidKey is replaced by a new one with
     // this label, its activities moving to the new type; otherwise a new type is made. Saves.
     // Returns the revived or new type.
-    std::shared_ptr<SMActivityType> saveActivityTypeWithLabel(const std::string& label,
-                                                              const std::shared_ptr<SMProfile>& profile);
+    std::shared_ptr<SMActivityType> saveActivityTypeWithLabel(
+        const std::string& label, const std::shared_ptr<SMProfile>& profile);
     // Empty records carrying only `uuid`, for records read from their JSON form. Not saved.
     std::shared_ptr<SMActivity> createActivityWithUuid(const std::string& uuid);
     std::shared_ptr<SMTimedSegment> createTimedSegmentWithUuid(const std::string& uuid);

@@ -17,7 +17,8 @@ void SMModelMigrationHelper::migrateModelIfRequired() {
             addDistanceForGPSDataArray(activities.getOrderGPSDataForActivity(activity, true));
             std::string error;
             if (!context->save(&error)) {
-                platform::log("sample distances not migrated for activity " + activity->uuid() + ": " + error);
+                platform::log("sample distances not migrated for activity " + activity->uuid() +
+                              ": " + error);
                 complete = false;
                 context->rollback();
             }
@@ -28,14 +29,17 @@ void SMModelMigrationHelper::migrateModelIfRequired() {
     defaults.synchronize();
 }
 
-std::shared_ptr<platform::BackgroundThread> SMModelMigrationHelper::migrateModelIfRequiredInBackground() {
+std::shared_ptr<platform::BackgroundThread>
+SMModelMigrationHelper::migrateModelIfRequiredInBackground() {
     return platform::BackgroundThread::start(kThreadName, [] { migrateModelIfRequired(); });
 }
 
-void SMModelMigrationHelper::addDistanceForGPSDataArray(const std::vector<std::shared_ptr<SMGPSData>>& samples) {
+void SMModelMigrationHelper::addDistanceForGPSDataArray(
+    const std::vector<std::shared_ptr<SMGPSData>>& samples) {
     for (std::size_t index = 0; index < samples.size(); ++index) {
-        const double metres =
-            index == 0 ? 0.0 : samples[index]->getCLLocation().distanceFromLocation(samples[index - 1]->getCLLocation());
+        const double metres = index == 0 ? 0.0
+                                         : samples[index]->getCLLocation().distanceFromLocation(
+                                               samples[index - 1]->getCLLocation());
         samples[index]->setDistance(static_cast<float>(metres));
     }
 }

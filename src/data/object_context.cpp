@@ -1,6 +1,9 @@
 #include "data/object_context.h"
 
 #include <SQLiteCpp/SQLiteCpp.h>
+#include <sqlite3.h>
+
+#include <stdexcept>
 
 #include <algorithm>
 #include <unordered_set>
@@ -11,56 +14,131 @@
 
 namespace data {
 
-namespace {
+namespace {}  // namespace
 
-// Keeps cached statements reusable whatever path leaves the block.
-struct StatementReset {
-    SQLite::Statement& statement;
-    ~StatementReset() {
-        statement.tryReset();
-        statement.clearBindings();
+// A prepared statement of the context's connection. The context reads whole tracks row by row,
+// so rows are read through SQLite's own calls, without a wrapper object per column. Failures
+// throw, to be turned into an error by the operation that ran the statement.
+class Query {
+public:
+    Query(sqlite3* database, const std::string& sql) : database_(database) {
+        if (sqlite3_prepare_v3(database, sql.c_str(), static_cast<int>(sql.size()),
+                               SQLITE_PREPARE_PERSISTENT, &statement_, nullptr) != SQLITE_OK) {
+            throw std::runtime_error(sqlite3_errmsg(database));
+        }
     }
+    ~Query() { sqlite3_finalize(statement_); }
+    Query(const Query&) = delete;
+    Query& operator=(const Query&) = delete;
+
+    void bind(int index, AttributeType type, const Value& value) {
+        int result = SQLITE_OK;
+        if (const auto* integer = std::get_if<std::int64_t>(&value)) {
+            result = sqlite3_bind_int64(statement_, index, *integer);
+        } else if (const auto* real = std::get_if<double>(&value)) {
+            result = sqlite3_bind_double(statement_, index, *real);
+        } else if (const auto* text = std::get_if<std::string>(&value)) {
+            result = type == AttributeType::Bytes
+                         ? sqlite3_bind_blob64(statement_, index, text->data(), text->size(),
+                                               SQLITE_STATIC)
+                         : sqlite3_bind_text64(statement_, index, text->data(), text->size(),
+                                               SQLITE_STATIC, SQLITE_UTF8);
+        } else {
+            result = sqlite3_bind_null(statement_, index);
+        }
+        if (result != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(database_));
+    }
+    void bind(int index, std::int64_t value) { bind(index, AttributeType::Integer, Value(value)); }
+    // True while there is a row to read.
+    bool step() {
+        const int result = sqlite3_step(statement_);
+        if (result == SQLITE_ROW) return true;
+        if (result == SQLITE_DONE) return false;
+        throw std::runtime_error(sqlite3_errmsg(database_));
+    }
+    void run() {
+        while (step()) {
+        }
+    }
+    std::int64_t integer(int column) const { return sqlite3_column_int64(statement_, column); }
+    Value value(int column, AttributeType type) const {
+        if (sqlite3_column_type(statement_, column) == SQLITE_NULL) return {};
+        switch (type) {
+            case AttributeType::Integer:
+            case AttributeType::Boolean:
+            case AttributeType::ToOne:
+                return Value(static_cast<std::int64_t>(sqlite3_column_int64(statement_, column)));
+            case AttributeType::Double:
+            case AttributeType::Date:
+                return Value(sqlite3_column_double(statement_, column));
+            case AttributeType::String:
+            case AttributeType::Bytes: {
+                const auto* bytes =
+                    static_cast<const char*>(sqlite3_column_blob(statement_, column));
+                return Value(std::string(
+                    bytes ? bytes : "",
+                    static_cast<std::size_t>(sqlite3_column_bytes(statement_, column))));
+            }
+        }
+        return {};
+    }
+    // Makes the statement ready for its next use, whatever path leaves the block.
+    struct Reset {
+        Query& query;
+        ~Reset() {
+            sqlite3_reset(query.statement_);
+            sqlite3_clear_bindings(query.statement_);
+        }
+    };
+
+private:
+    sqlite3* database_;
+    sqlite3_stmt* statement_ = nullptr;
 };
 
-Value columnValue(AttributeType type, const SQLite::Column& column) {
-    if (column.isNull()) return {};
-    switch (type) {
-        case AttributeType::Integer:
-        case AttributeType::Boolean:
-        case AttributeType::ToOne:
-            return Value(column.getInt64());
-        case AttributeType::Double:
-        case AttributeType::Date:
-            return Value(column.getDouble());
-        case AttributeType::String:
-            return Value(column.getString());
-        case AttributeType::Bytes:
-            return Value(
-                std::string(static_cast<const char*>(column.getBlob()), column.getBytes()));
-    }
-    return {};
-}
+namespace {
 
-void bindValue(SQLite::Statement& statement, int index, AttributeType type, const Value& value) {
-    if (const auto* integer = std::get_if<std::int64_t>(&value)) {
-        statement.bind(index, static_cast<std::int64_t>(*integer));
-    } else if (const auto* real = std::get_if<double>(&value)) {
-        statement.bind(index, *real);
-    } else if (const auto* text = std::get_if<std::string>(&value)) {
-        if (type == AttributeType::Bytes) {
-            statement.bindNoCopy(index, text->data(), static_cast<int>(text->size()));
-        } else {
-            statement.bindNoCopy(index, *text);
+// The fixed statements of each entity, built once.
+struct EntitySql {
+    std::string columns;
+    std::string selectAll;  // every column, without a WHERE clause
+    std::string selectById;
+    std::string selectByIds;
+    std::string insert;
+    std::string update;
+    std::string remove;
+};
+
+constexpr std::size_t kIdsPerRead = 256;
+
+const EntitySql& sqlFor(const EntityDescription& entity) {
+    static const std::vector<EntitySql> all = [] {
+        std::vector<EntitySql> result;
+        for (const auto& description : ObjectModel::shared().entities()) {
+            EntitySql sql;
+            const std::string table = quoted(description.name);
+            sql.columns = "id, z_version";
+            std::string placeholders = "?, ?";
+            std::string assignments = "z_version = ?";
+            for (const auto& attribute : description.attributes) {
+                sql.columns += ", " + quoted(attribute.name);
+                placeholders += ", ?";
+                assignments += ", " + quoted(attribute.name) + " = ?";
+            }
+            sql.selectAll = "SELECT " + sql.columns + " FROM " + table;
+            sql.selectById = sql.selectAll + " WHERE id = ?";
+            sql.selectByIds = sql.selectAll + " WHERE id IN (?";
+            for (std::size_t index = 1; index < kIdsPerRead; ++index) sql.selectByIds += ", ?";
+            sql.selectByIds += ")";
+            sql.insert =
+                "INSERT INTO " + table + " (" + sql.columns + ") VALUES (" + placeholders + ")";
+            sql.update = "UPDATE " + table + " SET " + assignments + " WHERE id = ?";
+            sql.remove = "DELETE FROM " + table + " WHERE id = ?";
+            result.push_back(std::move(sql));
         }
-    } else {
-        statement.bind(index);
-    }
-}
-
-std::string columnList(const EntityDescription& entity) {
-    std::string columns = "id, z_version";
-    for (const auto& attribute : entity.attributes) columns += ", " + quoted(attribute.name);
-    return columns;
+        return result;
+    }();
+    return all[static_cast<std::size_t>(entity.kind)];
 }
 
 void removeFrom(std::vector<std::shared_ptr<ManagedObject>>& list, const ManagedObject* object) {
@@ -94,8 +172,8 @@ bool ObjectContext::ensureConnection(std::string* error) {
         return false;
     }
     try {
-        database_ =
-            std::make_unique<SQLite::Database>(store_->file().string(), SQLite::OPEN_READWRITE);
+        database_ = std::make_unique<SQLite::Database>(
+            store_->file().string(), SQLite::OPEN_READWRITE | SQLite::OPEN_NOMUTEX);
         configureConnection(*database_);
         return true;
     } catch (const std::exception& exception) {
@@ -104,9 +182,9 @@ bool ObjectContext::ensureConnection(std::string* error) {
     }
 }
 
-SQLite::Statement& ObjectContext::statement(const std::string& sql) {
+Query& ObjectContext::statement(const std::string& sql) {
     auto& cached = statements_[sql];
-    if (!cached) cached = std::make_unique<SQLite::Statement>(*database_, sql);
+    if (!cached) cached = std::make_unique<Query>(database_->getHandle(), sql);
     return *cached;
 }
 
@@ -170,25 +248,56 @@ void ObjectContext::forget(const std::shared_ptr<ManagedObject>& object) {
     detach(*object);
 }
 
-void ObjectContext::readRow(ManagedObject& object, SQLite::Statement& row) {
+void ObjectContext::readRow(ManagedObject& object, Query& row) {
     const auto& attributes = object.entity().attributes;
-    object.version_ = row.getColumn(1).getInt64();
+    object.version_ = row.integer(1);
     for (std::size_t index = 0; index < attributes.size(); ++index) {
-        object.values_[index] = columnValue(attributes[index].type, row.getColumn(static_cast<int>(index) + 2));
+        object.values_[index] = row.value(static_cast<int>(index) + 2, attributes[index].type);
     }
     object.changedMask_ = 0;
 }
 
-std::shared_ptr<ManagedObject> ObjectContext::registerRow(const EntityDescription& entity, SQLite::Statement& row) {
+std::shared_ptr<ManagedObject> ObjectContext::registerRow(const EntityDescription& entity,
+                                                          Query& row) {
     auto object = entity.make();
-    object->objectID_ = row.getColumn(0).getInt64();
+    object->objectID_ = row.integer(0);
     readRow(*object, row);
     object->context_ = this;
     registered_[static_cast<std::size_t>(entity.kind)][object->objectID_] = object;
     return object;
 }
 
-std::shared_ptr<ManagedObject> ObjectContext::objectWithID(EntityKind entity, std::int64_t objectID) {
+void ObjectContext::bindParameters(Query& statement, const std::vector<const Value*>& parameters) {
+    for (std::size_t index = 0; index < parameters.size(); ++index) {
+        statement.bind(static_cast<int>(index) + 1, AttributeType::String, *parameters[index]);
+    }
+}
+
+void ObjectContext::readRows(const EntityDescription& entity,
+                             const std::vector<std::int64_t>& ids) {
+    constexpr std::size_t kChunk = kIdsPerRead;
+    if (ids.empty()) return;
+    auto& query = statement(sqlFor(entity).selectByIds);
+    auto& map = registered_[static_cast<std::size_t>(entity.kind)];
+    for (std::size_t start = 0; start < ids.size(); start += kChunk) {
+        Query::Reset guard{query};
+        for (std::size_t index = 0; index < kChunk; ++index) {
+            // Unused places repeat the last ID, which changes nothing.
+            query.bind(static_cast<int>(index) + 1, ids[std::min(start + index, ids.size() - 1)]);
+        }
+        while (query.step()) {
+            const std::int64_t id = query.integer(0);
+            if (auto found = map.find(id); found != map.end()) {
+                readRow(*found->second, query);
+            } else {
+                registerRow(entity, query);
+            }
+        }
+    }
+}
+
+std::shared_ptr<ManagedObject> ObjectContext::objectWithID(EntityKind entity,
+                                                           std::int64_t objectID) {
     processPendingMerges();
     auto& map = registered_[static_cast<std::size_t>(entity)];
     if (auto found = map.find(objectID); found != map.end()) {
@@ -206,11 +315,10 @@ bool ObjectContext::refreshFromStore(ManagedObject& object) {
     if (!ensureConnection(nullptr)) return false;
     const auto& description = object.entity();
     try {
-        auto& query = statement("SELECT " + columnList(description) + " FROM " + quoted(description.name) +
-                                " WHERE id = ?");
-        StatementReset guard{query};
-        query.bind(1, static_cast<std::int64_t>(object.objectID_));
-        if (!query.executeStep()) return false;
+        auto& query = statement(sqlFor(description).selectById);
+        Query::Reset guard{query};
+        query.bind(1, object.objectID_);
+        if (!query.step()) return false;
         readRow(object, query);
         return true;
     } catch (const std::exception&) {
@@ -238,35 +346,59 @@ std::vector<std::shared_ptr<ManagedObject>> ObjectContext::fetchResolved(
     std::unordered_set<const ManagedObject*> dirtySeen;
     bool reorder = false;
     if (!ensureConnection(error)) return {};
+    // A stored row joins the result unless this context has deleted it or changed it so that
+    // it no longer matches.
+    auto include = [&](const std::shared_ptr<ManagedObject>& object) {
+        if (object->deletedInContext_) return;
+        if (object->updated_) {
+            dirtySeen.insert(object.get());
+            if (!matches(request, *object)) return;
+            reorder = true;
+        }
+        result.push_back(object);
+    };
     try {
         std::vector<const Value*> parameters;
         const std::string where = whereClause(request, parameters);
-        auto& query = statement("SELECT " + columnList(entity) + " FROM " + quoted(entity.name) +
-                                where + orderByClause(request));
-        StatementReset guard{query};
-        for (std::size_t index = 0; index < parameters.size(); ++index) {
-            bindValue(query, static_cast<int>(index) + 1, AttributeType::String,
-                      *parameters[index]);
-        }
-        while (query.executeStep()) {
-            const std::int64_t id = query.getColumn(0).getInt64();
-            auto found = map.find(id);
-            if (found == map.end()) {
-                result.push_back(registerRow(entity, query));
-                continue;
+        const std::string table = quoted(entity.name);
+        if (map.empty()) {
+            // Nothing of this entity is loaded yet: read every matching row in one pass.
+            auto& query = statement(sqlFor(entity).selectAll + where + orderByClause(request));
+            Query::Reset guard{query};
+            bindParameters(query, parameters);
+            while (query.step()) result.push_back(registerRow(entity, query));
+        } else {
+            // Find the matching rows by ID and version first (the indexes usually answer that
+            // alone), then read only the rows this context lacks or holds an older version of.
+            std::vector<std::pair<std::int64_t, const std::shared_ptr<ManagedObject>*>> rows;
+            std::vector<std::int64_t> toRead;
+            {
+                auto& query = statement("SELECT id, z_version FROM " + table + where +
+                                        orderByClause(request));
+                Query::Reset guard{query};
+                bindParameters(query, parameters);
+                while (query.step()) {
+                    const std::int64_t id = query.integer(0);
+                    auto found = map.find(id);
+                    // Elements of the map stay where they are when others are added.
+                    const std::shared_ptr<ManagedObject>* object =
+                        found == map.end() ? nullptr : &found->second;
+                    if (!object ||
+                        (!(*object)->updated_ && query.integer(1) != (*object)->version_)) {
+                        toRead.push_back(id);
+                    }
+                    rows.emplace_back(id, object);
+                }
             }
-            auto& object = found->second;
-            if (object->deletedInContext_) continue;
-            if (object->updated_) {
-                // Its own unsaved values decide, not the stored ones.
-                dirtySeen.insert(object.get());
-                if (!matches(request, *object)) continue;
-                reorder = true;
-            } else if (query.getColumn(1).getInt64() != object->version_) {
-                // Another connection changed the record since this object was read.
-                readRow(*object, query);
+            readRows(entity, toRead);
+            result.reserve(rows.size());
+            for (const auto& [id, known] : rows) {
+                if (known) {
+                    include(*known);
+                } else if (auto found = map.find(id); found != map.end()) {
+                    include(found->second);
+                }
             }
-            result.push_back(object);
         }
     } catch (const std::exception& exception) {
         if (error) *error = exception.what();
@@ -309,40 +441,33 @@ bool ObjectContext::writeChanges(std::string* error) {
         SQLite::Transaction transaction(*database_, SQLite::TransactionBehavior::IMMEDIATE);
         for (const auto& object : inserted_) {
             const auto& entity = object->entity();
-            std::string sql =
-                "INSERT INTO " + quoted(entity.name) + " (" + columnList(entity) + ") VALUES (?, ?";
-            for (std::size_t index = 0; index < entity.attributes.size(); ++index) sql += ", ?";
-            auto& insert = statement(sql + ")");
-            StatementReset guard{insert};
-            insert.bind(1, static_cast<std::int64_t>(object->objectID_));
-            insert.bind(2, static_cast<std::int64_t>(object->version_));
+            auto& insert = statement(sqlFor(entity).insert);
+            Query::Reset guard{insert};
+            insert.bind(1, object->objectID_);
+            insert.bind(2, object->version_);
             for (std::size_t index = 0; index < entity.attributes.size(); ++index) {
-                bindValue(insert, static_cast<int>(index) + 3, entity.attributes[index].type,
-                          object->values_[index]);
+                insert.bind(static_cast<int>(index) + 3, entity.attributes[index].type,
+                            object->values_[index]);
             }
-            insert.exec();
+            insert.run();
         }
         for (const auto& object : updated_) {
             const auto& entity = object->entity();
-            std::string sql = "UPDATE " + quoted(entity.name) + " SET z_version = ?";
-            for (const auto& attribute : entity.attributes)
-                sql += ", " + quoted(attribute.name) + " = ?";
-            auto& update = statement(sql + " WHERE id = ?");
-            StatementReset guard{update};
-            update.bind(1, static_cast<std::int64_t>(object->version_ + 1));
+            auto& update = statement(sqlFor(entity).update);
+            Query::Reset guard{update};
+            update.bind(1, object->version_ + 1);
             const int count = static_cast<int>(entity.attributes.size());
             for (int index = 0; index < count; ++index) {
-                bindValue(update, index + 2, entity.attributes[index].type, object->values_[index]);
+                update.bind(index + 2, entity.attributes[index].type, object->values_[index]);
             }
-            update.bind(count + 2, static_cast<std::int64_t>(object->objectID_));
-            update.exec();
+            update.bind(count + 2, object->objectID_);
+            update.run();
         }
         for (const auto& object : deleted_) {
-            auto& remove =
-                statement("DELETE FROM " + quoted(object->entityName()) + " WHERE id = ?");
-            StatementReset guard{remove};
-            remove.bind(1, static_cast<std::int64_t>(object->objectID_));
-            remove.exec();
+            auto& remove = statement(sqlFor(object->entity()).remove);
+            Query::Reset guard{remove};
+            remove.bind(1, object->objectID_);
+            remove.run();
         }
         transaction.commit();
         return true;
@@ -397,13 +522,15 @@ bool ObjectContext::save(std::string* error) {
 
 void ObjectContext::rollback() {
     processPendingMerges();
-    for (const auto& object : std::vector<std::shared_ptr<ManagedObject>>(inserted_)) forget(object);
+    for (const auto& object : std::vector<std::shared_ptr<ManagedObject>>(inserted_))
+        forget(object);
     for (auto* list : {&updated_, &deleted_}) {
         for (const auto& object : *list) {
             object->updated_ = false;
             object->deletedInContext_ = false;
             if (!refreshFromStore(*object)) {
-                registered_[static_cast<std::size_t>(object->entityKind())].erase(object->objectID_);
+                registered_[static_cast<std::size_t>(object->entityKind())].erase(
+                    object->objectID_);
                 detach(*object);
             }
         }

@@ -14,10 +14,11 @@
 
 namespace SQLite {
 class Database;
-class Statement;
 }  // namespace SQLite
 
 namespace data {
+
+class Query;
 
 class ObjectStore;
 
@@ -122,22 +123,24 @@ private:
     void detach(ManagedObject& object);
     void forget(const std::shared_ptr<ManagedObject>& object);
     void deleteRecursively(const std::shared_ptr<ManagedObject>& object);
-    void readRow(ManagedObject& object, SQLite::Statement& row);
-    std::shared_ptr<ManagedObject> registerRow(const EntityDescription& entity,
-                                               SQLite::Statement& row);
+    void readRow(ManagedObject& object, Query& row);
+    // Registers (or refreshes) the rows with these IDs.
+    void readRows(const EntityDescription& entity, const std::vector<std::int64_t>& ids);
+    static void bindParameters(Query& statement, const std::vector<const Value*>& parameters);
+    std::shared_ptr<ManagedObject> registerRow(const EntityDescription& entity, Query& row);
     std::vector<std::int64_t> storedMatches(const ResolvedRequest& request, std::string* error);
     std::vector<std::shared_ptr<ManagedObject>> fetchResolved(const ResolvedRequest& request,
                                                               std::string* error);
     bool writeChanges(std::string* error);
     // Reads the object's stored values again; false when the record is not (or no longer) stored.
     bool refreshFromStore(ManagedObject& object);
-    SQLite::Statement& statement(const std::string& sql);
+    Query& statement(const std::string& sql);
     bool ensureConnection(std::string* error);
 
     std::shared_ptr<ObjectStore> store_;
     std::thread::id ownerThread_;
     std::unique_ptr<SQLite::Database> database_;
-    std::unordered_map<std::string, std::unique_ptr<SQLite::Statement>> statements_;
+    std::unordered_map<std::string, std::unique_ptr<Query>> statements_;
     std::vector<std::unordered_map<std::int64_t, std::shared_ptr<ManagedObject>>> registered_;
     std::vector<std::shared_ptr<ManagedObject>> inserted_;
     std::vector<std::shared_ptr<ManagedObject>> updated_;

@@ -11,7 +11,8 @@ namespace {
 
 std::string key() {
     if (platform::Environment::isInstalled() && platform::env().defaults) {
-        if (auto configured = platform::env().defaults->stringForKey(kPasswordKeySetting)) return *configured;
+        if (auto configured = platform::env().defaults->stringForKey(kPasswordKeySetting))
+            return *configured;
     }
     return kBuiltInPasswordKey;
 }
@@ -22,8 +23,8 @@ constexpr std::array<std::uint8_t, 16> kZeroIV{};
 
 std::optional<std::string> encryptPassword(const std::string& clearText) {
     const std::string passwordKey = key();
-    auto encrypted =
-        platform::crypto::aes256CbcEncrypt(platform::crypto::bytesOf(passwordKey), kZeroIV, platform::crypto::bytesOf(clearText));
+    auto encrypted = platform::crypto::aes256CbcEncrypt(
+        platform::crypto::bytesOf(passwordKey), kZeroIV, platform::crypto::bytesOf(clearText));
     if (!encrypted) return std::nullopt;
     return platform::crypto::base64Encode(*encrypted);
 }
@@ -32,7 +33,8 @@ std::optional<std::string> decryptPassword(const std::string& stored) {
     auto bytes = platform::crypto::base64Decode(stored);
     if (!bytes) return std::nullopt;
     const std::string passwordKey = key();
-    auto clear = platform::crypto::aes256CbcDecrypt(platform::crypto::bytesOf(passwordKey), kZeroIV, *bytes);
+    auto clear =
+        platform::crypto::aes256CbcDecrypt(platform::crypto::bytesOf(passwordKey), kZeroIV, *bytes);
     if (!clear) return std::nullopt;
     return std::string(clear->begin(), clear->end());
 }

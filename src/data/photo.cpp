@@ -23,8 +23,10 @@ void SMPhoto::setParentActivity(const std::shared_ptr<SMActivity>& value) {
 
 std::optional<std::filesystem::path> SMPhoto::dataFile() const {
     const std::string name = uuid();
-    const bool plain = !name.empty() && name.find_first_not_of(
-                                            "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz-") == std::string::npos;
+    const bool plain =
+        !name.empty() &&
+        name.find_first_not_of("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz-") ==
+            std::string::npos;
     const auto& directory = platform::env().dataDirectory;
     if (!plain || directory.empty()) return std::nullopt;
     return directory / name;

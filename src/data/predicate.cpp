@@ -94,13 +94,16 @@ std::string whereClause(const ResolvedRequest& request, std::vector<const Value*
 }
 
 std::string orderByClause(const ResolvedRequest& request) {
-    std::string sql = " ORDER BY ";
+    // Without a sort order records come in creation order. Ties of a sort order are left in the
+    // order the store finds them, so an index can deliver the rows already sorted.
+    if (request.sorts.empty()) return " ORDER BY id ASC";
+    std::string sql;
     for (const auto& sort : request.sorts) {
+        sql += sql.empty() ? " ORDER BY " : ", ";
         sql += quoted(request.entity->attributes[sort.attribute].name) +
-               (sort.ascending ? " ASC, " : " DESC, ");
+               (sort.ascending ? " ASC" : " DESC");
     }
-    // Ties keep creation order, so repeated fetches agree with each other and with memory.
-    return sql + "id ASC";
+    return sql;
 }
 
 bool matches(const ResolvedRequest& request, const ManagedObject& object) {

@@ -89,7 +89,9 @@ struct ResolvedRequest {
 // Fails (nothing, with the reason in `error`) when an attribute is not one of the entity's.
 std::optional<ResolvedRequest> resolveRequest(const FetchRequest& request, std::string* error);
 
-// The WHERE and ORDER BY clauses (empty when none) with `?` for each condition value in order.
+// The WHERE clause (empty when none) with `?` for each condition value in order, and the ORDER
+// BY clause. Sorted fetches leave ties of the sort keys in the store's order; in memory (when
+// pending changes are overlaid) ties go by creation order.
 std::string whereClause(const ResolvedRequest& request, std::vector<const Value*>& parameters);
 std::string orderByClause(const ResolvedRequest& request);
 

@@ -29,5 +29,6 @@ std::optional<std::string> SMPreferences::decryptedValue() const {
 }
 
 void SMPreferences::setValueEncrypting(const std::string& clearText) {
-    setValue(clearText.empty() ? std::optional<std::string>(clearText) : data::encryptPassword(clearText));
+    setValue(clearText.empty() ? std::optional<std::string>(clearText)
+                               : data::encryptPassword(clearText));
 }

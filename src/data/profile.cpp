@@ -1,8 +1,8 @@
 #include "data/profile.h"
 
 #include "data/activity.h"
-#include "data/password_cipher.h"
 #include "data/activity_type.h"
+#include "data/password_cipher.h"
 #include "data/preferences.h"
 #include "data/workout.h"
 

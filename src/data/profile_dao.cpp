@@ -46,14 +46,16 @@ bool SMProfileDAO::saveUpdates(std::string* error) {
 }
 
 std::string SMProfileDAO::defaultProfilePassword() {
-    if (auto configured = platform::env().defaults->stringForKey(kDefaultProfilePasswordSetting)) return *configured;
+    if (auto configured = platform::env().defaults->stringForKey(kDefaultProfilePasswordSetting))
+        return *configured;
     return kBuiltInDefaultProfilePassword;
 }
 
 std::shared_ptr<SMProfile> SMProfileDAO::findDefaultProfile() {
     const auto password = defaultProfilePassword();
     for (const auto& profile : getProfileListWithError()) {
-        if (profile->email() == kDefaultProfileEmail && profile->password() == password) return profile;
+        if (profile->email() == kDefaultProfileEmail && profile->password() == password)
+            return profile;
     }
     return nullptr;
 }
@@ -73,7 +75,9 @@ std::string SMProfileDAO::makeNewAccountPassword() {
     return platform::crypto::md5HexLower(platform::crypto::randomBytes(16));
 }
 
-std::string SMProfileDAO::accountPasswordKey(const std::string& email) { return email + "pwd"; }
+std::string SMProfileDAO::accountPasswordKey(const std::string& email) {
+    return email + "pwd";
+}
 
 void SMProfileDAO::storeAccountPassword(const std::string& email, const std::string& password) {
     auto& defaults = *platform::env().defaults;

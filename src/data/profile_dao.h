@@ -20,7 +20,8 @@ public:
     static constexpr const char* kDefaultProfileEmail = "Default profile";
     // Setting holding the default profile's password; without it the built-in value applies.
     static constexpr const char* kDefaultProfilePasswordSetting = "default_profile_password";
-    static constexpr const char* kBuiltInDefaultProfilePassword = "k3v9q2m7x8p4t6w1z5r0n8b2c7d4f9h1j6g";
+    static constexpr const char* kBuiltInDefaultProfilePassword =
+        "k3v9q2m7x8p4t6w1z5r0n8b2c7d4f9h1j6g";
     // Key-value key under which an account's password is kept, formed from its e-mail.
     static constexpr const char* kAccountPasswordKeyFormat = "%@pwd";
 

@@ -60,13 +60,13 @@ void createOrExtend(SQLite::Database& database, const EntityDescription& entity)
     index("uuid", quoted("uuid"));
     for (const auto& attribute : entity.attributes) {
         if (attribute.type != AttributeType::ToOne) continue;
-        if (entity.kind == EntityKind::GPSData && attribute.name != "timedSegment" &&
-            attribute.name != "activity") {
-            index(attribute.name, quoted(attribute.name));
-        } else if (entity.kind == EntityKind::GPSData) {
-            // Tracks are read in capture order per activity and per segment.
-            index(attribute.name + "_timecaptured",
-                  quoted(attribute.name) + ", " + quoted("timecaptured"));
+        const bool track = entity.kind == EntityKind::GPSData &&
+                           (attribute.name == "activity" || attribute.name == "timedSegment");
+        if (track) {
+            // Tracks are read in capture order per activity and per segment; with the record
+            // version in the index, a context that has the samples loaded needs no table reads.
+            index(attribute.name + "_track",
+                  quoted(attribute.name) + ", " + quoted("timecaptured") + ", z_version");
         } else {
             index(attribute.name, quoted(attribute.name));
         }
@@ -80,6 +80,9 @@ void configureConnection(SQLite::Database& database) {
     // With write-ahead logging a killed process loses nothing committed; a power cut may lose
     // the last commits but never corrupts the file.
     database.exec("PRAGMA synchronous = NORMAL");
+    // Whole tracks are read at once: keep them in memory rather than copying pages in again.
+    database.exec("PRAGMA cache_size = -16384");
+    database.exec("PRAGMA mmap_size = 268435456");
 }
 
 bool prepareSchema(SQLite::Database& database, std::string* error) {

@@ -12,10 +12,13 @@ namespace {
 constexpr std::int64_t kIntervalTrainingType = 0;
 constexpr std::int64_t kRaceAgainstType = 1;
 
-std::shared_ptr<data::ObjectContext> context() { return SMCoreDataContext::getSharedDataContext(); }
+std::shared_ptr<data::ObjectContext> context() {
+    return SMCoreDataContext::getSharedDataContext();
+}
 
 template <class T>
-std::vector<std::shared_ptr<T>> fetchLoggingEmpty(const Predicate& predicate, std::vector<data::SortDescriptor> sort,
+std::vector<std::shared_ptr<T>> fetchLoggingEmpty(const Predicate& predicate,
+                                                  std::vector<data::SortDescriptor> sort,
                                                   std::string* error) {
     auto result = context()->fetch<T>(predicate, std::move(sort), error);
     if (result.empty()) platform::log(SMWorkOutDAO::kFetchFailedLogLine);
@@ -30,20 +33,23 @@ std::vector<std::shared_ptr<SMWorkout>> SMWorkOutDAO::getWorkoutsListWithError(s
     return context()->fetch<SMWorkout>(predicate, {{"createdTime", true}}, error);
 }
 
-std::vector<std::shared_ptr<SMWorkout>> SMWorkOutDAO::getIntervalTrainingWorkoutsWithError(std::string* error) {
+std::vector<std::shared_ptr<SMWorkout>> SMWorkOutDAO::getIntervalTrainingWorkoutsWithError(
+    std::string* error) {
     const auto predicate = Predicate::where("parentProfile", Comparison::Equal, getCurrentProfile())
                                .andWhere("deleted", Comparison::Equal, false)
                                .andWhere("type", Comparison::Equal, kIntervalTrainingType);
     return context()->fetch<SMWorkout>(predicate, {{"createdTime", true}}, error);
 }
 
-std::vector<std::shared_ptr<SMWorkout>> SMWorkOutDAO::getRaceAgainstWorkoutsWithError(std::string* error) {
-    const auto predicate =
-        Predicate::where("type", Comparison::Equal, kRaceAgainstType).andWhere("deleted", Comparison::Equal, false);
+std::vector<std::shared_ptr<SMWorkout>> SMWorkOutDAO::getRaceAgainstWorkoutsWithError(
+    std::string* error) {
+    const auto predicate = Predicate::where("type", Comparison::Equal, kRaceAgainstType)
+                               .andWhere("deleted", Comparison::Equal, false);
     return fetchLoggingEmpty<SMWorkout>(predicate, {}, error);
 }
 
-std::shared_ptr<SMWorkout> SMWorkOutDAO::createNewWorkoutWithProfile(const std::shared_ptr<SMProfile>& profile) {
+std::shared_ptr<SMWorkout> SMWorkOutDAO::createNewWorkoutWithProfile(
+    const std::shared_ptr<SMProfile>& profile) {
     auto workout = data::insertNewRecord<SMWorkout>(data::currentTime());
     workout->setType(kIntervalTrainingType);
     workout->setLabel(std::string());
@@ -72,8 +78,8 @@ std::shared_ptr<SMIntervalTraining> SMWorkOutDAO::createIntervalObjectWithWorkou
 }
 
 std::shared_ptr<SMPaceInterval> SMWorkOutDAO::createPaceIntervalObjectWithIntervalTraining(
-    const std::shared_ptr<SMIntervalTraining>& intervalTraining, std::int64_t type, double amount, std::int64_t pace,
-    std::int64_t row) {
+    const std::shared_ptr<SMIntervalTraining>& intervalTraining, std::int64_t type, double amount,
+    std::int64_t pace, std::int64_t row) {
     auto interval = data::insertNewRecord<SMPaceInterval>(data::currentTime());
     interval->setType(type);
     interval->setAmount(amount);
@@ -84,7 +90,8 @@ std::shared_ptr<SMPaceInterval> SMWorkOutDAO::createPaceIntervalObjectWithInterv
 }
 
 std::shared_ptr<SMPaceInterval> SMWorkOutDAO::createPaceIntervalObjectWithIntervalTraining(
-    const std::shared_ptr<SMIntervalTraining>& intervalTraining, std::int64_t type, double amount, std::int64_t pace) {
+    const std::shared_ptr<SMIntervalTraining>& intervalTraining, std::int64_t type, double amount,
+    std::int64_t pace) {
     return createPaceIntervalObjectWithIntervalTraining(intervalTraining, type, amount, pace, 0);
 }
 
@@ -97,14 +104,16 @@ std::vector<std::shared_ptr<SMPaceInterval>> SMWorkOutDAO::getPaceIntervalsForIn
 
 bool SMWorkOutDAO::saveWorkOutObject(const std::shared_ptr<SMWorkout>& workout,
                                      const std::shared_ptr<SMIntervalTraining>& intervalTraining,
-                                     const std::string& labelName, std::int64_t repeatFreq, std::int64_t cooldownTime,
-                                     std::int64_t warmuptime, std::string* withError) {
+                                     const std::string& labelName, std::int64_t repeatFreq,
+                                     std::int64_t cooldownTime, std::int64_t warmuptime,
+                                     std::string* withError) {
     intervalTraining->setRepeatFreq(repeatFreq);
     intervalTraining->setCooldownTime(cooldownTime);
     intervalTraining->setWarmuptime(warmuptime);
     intervalTraining->setPaceIntervals(getPaceIntervalsForInterval(intervalTraining));
     const auto now = data::currentTime();
-    for (const auto& record : std::initializer_list<std::shared_ptr<data::ManagedObject>>{workout, intervalTraining}) {
+    for (const auto& record :
+         std::initializer_list<std::shared_ptr<data::ManagedObject>>{workout, intervalTraining}) {
         record->setCreatedTime(now);
         record->setLastUpdatedTime(now);
     }
@@ -113,15 +122,17 @@ bool SMWorkOutDAO::saveWorkOutObject(const std::shared_ptr<SMWorkout>& workout,
     return saveUpdatesWithError(withError);
 }
 
-std::shared_ptr<SMCustomGoal> SMWorkOutDAO::createCustomGoalObjectWithWorkout(const std::shared_ptr<SMWorkout>& workout) {
+std::shared_ptr<SMCustomGoal> SMWorkOutDAO::createCustomGoalObjectWithWorkout(
+    const std::shared_ptr<SMWorkout>& workout) {
     auto goal = data::insertNewRecord<SMCustomGoal>(data::currentTime());
     goal->setParentWorkout(workout);
     return goal;
 }
 
 std::shared_ptr<SMRaceAgainst> SMWorkOutDAO::createNewRaceAgainstWithParentWorkout(
-    const std::shared_ptr<SMWorkout>& workout, const std::string& label, const std::shared_ptr<SMActivity>& track,
-    std::int64_t goalAheadSeconds, std::string* withError) {
+    const std::shared_ptr<SMWorkout>& workout, const std::string& label,
+    const std::shared_ptr<SMActivity>& track, std::int64_t goalAheadSeconds,
+    std::string* withError) {
     auto race = data::insertNewRecord<SMRaceAgainst>(data::currentTime());
     race->setTrack(track);
     race->setGoalAheadSeconds(goalAheadSeconds);
@@ -131,14 +142,16 @@ std::shared_ptr<SMRaceAgainst> SMWorkOutDAO::createNewRaceAgainstWithParentWorko
     return race;
 }
 
-bool SMWorkOutDAO::changeLabel(const std::string& label, const std::shared_ptr<SMWorkout>& forWorkout,
+bool SMWorkOutDAO::changeLabel(const std::string& label,
+                               const std::shared_ptr<SMWorkout>& forWorkout,
                                std::string* withError) {
     forWorkout->setLabel(label);
     forWorkout->setLastUpdatedTime(data::currentTime());
     return saveUpdatesWithError(withError);
 }
 
-bool SMWorkOutDAO::changeGoal(std::int64_t goal, const std::shared_ptr<SMRaceAgainst>& forRaceAgainst,
+bool SMWorkOutDAO::changeGoal(std::int64_t goal,
+                              const std::shared_ptr<SMRaceAgainst>& forRaceAgainst,
                               std::string* withError) {
     forRaceAgainst->setGoalAheadSeconds(goal);
     forRaceAgainst->setLastUpdatedTime(data::currentTime());
@@ -163,6 +176,10 @@ bool SMWorkOutDAO::saveUpdatesWithError(std::string* error) {
     return false;
 }
 
-void SMWorkOutDAO::clearContext() { context()->rollback(); }
+void SMWorkOutDAO::clearContext() {
+    context()->rollback();
+}
 
-std::shared_ptr<SMProfile> SMWorkOutDAO::getCurrentProfile() { return SMProfileDAO().getCurrentProfileWithError(); }
+std::shared_ptr<SMProfile> SMWorkOutDAO::getCurrentProfile() {
+    return SMProfileDAO().getCurrentProfileWithError();
+}

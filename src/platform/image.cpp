@@ -22,8 +22,9 @@ bool startVips(std::string* error) {
 std::optional<vips::VImage> load(std::string_view bytes, std::string* error) {
     if (!startVips(error)) return std::nullopt;
     try {
-        auto image = vips::VImage::new_from_buffer(bytes.data(), bytes.size(), "",
-                                                   vips::VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL));
+        auto image = vips::VImage::new_from_buffer(
+            bytes.data(), bytes.size(), "",
+            vips::VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL));
         // Decode now, so that damaged data fails here rather than half way through later work.
         image = image.copy_memory();
         return image;
@@ -42,7 +43,8 @@ std::optional<Image> decodeImage(std::string_view bytes, std::string* error) {
     return Image{image->width(), image->height(), std::string(bytes)};
 }
 
-std::optional<std::string> uprightPngFittingWithin(std::string_view bytes, int maxSide, std::string* error) {
+std::optional<std::string> uprightPngFittingWithin(std::string_view bytes, int maxSide,
+                                                   std::string* error) {
     auto image = load(bytes, error);
     if (!image) return std::nullopt;
     try {

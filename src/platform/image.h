@@ -19,6 +19,7 @@ std::optional<Image> decodeImage(std::string_view bytes, std::string* error = nu
 
 // The picture turned upright by its orientation tag, scaled down (never up) so that its longer
 // side is at most `maxSide` pixels, encoded as PNG.
-std::optional<std::string> uprightPngFittingWithin(std::string_view bytes, int maxSide, std::string* error = nullptr);
+std::optional<std::string> uprightPngFittingWithin(std::string_view bytes, int maxSide,
+                                                   std::string* error = nullptr);
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
 
 #include "cli/command.h"
@@ -32,6 +33,24 @@ TEST_F(CliTest, InfoNamesTheChosenDataDirectory) {
     const auto result = quenta({"info", "--data-dir", directory.string()});
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_NE(result.out.find("data directory: " + directory.string()), std::string::npos);
+}
+
+TEST_F(CliTest, InfoTellsWhetherTheActivityStoreCanBeUsed) {
+    const auto store = directory / "QuentaDataStoreV7.sqlite";
+    const auto fresh = quenta({"info", "--data-dir", directory.string()});
+    EXPECT_EQ(fresh.status, 0) << fresh.err;
+    EXPECT_NE(fresh.out.find("activity store: " + store.string() + " (not created yet)"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(store));
+
+    std::ofstream(store) << "this is no database, but somebody's only copy";
+    const auto damaged = quenta({"info", "--data-dir", directory.string()});
+    EXPECT_EQ(damaged.status, 1);
+    EXPECT_NE(damaged.out.find("(unusable)"), std::string::npos);
+    EXPECT_NE(damaged.err.find("cannot open the object store"), std::string::npos);
+    std::ifstream kept(store);
+    std::string text;
+    std::getline(kept, text);
+    EXPECT_EQ(text, "this is no database, but somebody's only copy");
 }
 
 TEST_F(CliTest, NoCommandShowsInfoAndTheCommands) {

@@ -20,7 +20,8 @@ TEST_F(EntitiesTest, UnitChoicesOfTheCurrentProfile) {
         int altitudeUnit;
     };
     const std::vector<Case> cases = {
-        {"1", "1", 1, 1}, {"0", "0", 0, 0}, {std::nullopt, std::nullopt, 0, 0}, {"2", "-1", 0, 0}, {"", "1.0", 0, 0},
+        {"1", "1", 1, 1},  {"0", "0", 0, 0},  {std::nullopt, std::nullopt, 0, 0},
+        {"2", "-1", 0, 0}, {"", "1.0", 0, 0},
     };
     EXPECT_EQ(SMUnit::getCurrentDistanceUnit(), 0) << "no profile at all";
     SMProfileDAO dao;
@@ -97,7 +98,8 @@ TEST_F(EntitiesTest, AddingAnActivityTypeRevivesRenamesOrAdds) {
     defaults.setBool(SMActivityDAO::kCanEditNameKey, false);
     auto added = dao.saveActivityTypeWithLabel("Hiking", profile);
     std::vector<std::string> labels;
-    for (const auto& type : dao.getActivityTypesListWithProfile(profile)) labels.push_back(*type->label());
+    for (const auto& type : dao.getActivityTypesListWithProfile(profile))
+        labels.push_back(*type->label());
     EXPECT_EQ(labels, (std::vector<std::string>{"Running", "Biking", "Hiking"}));
     EXPECT_EQ(storedRowCount("SMActivityType"), 3);
 }

@@ -27,14 +27,16 @@ protected:
             const int step = samples - 1 - i;
             double lat2 = 0, lon2 = 0;
             GeographicLib::Geodesic::WGS84().Direct(latitude, 8.0, 0.0, spacing * step, lat2, lon2);
-            dao.addGPSDataToActivity(activity, segment, platform::Location{lat2, lon2, 0, 5, 5, platform::Date(1000 + step)},
-                                     -1);
+            dao.addGPSDataToActivity(
+                activity, segment,
+                platform::Location{lat2, lon2, 0, 5, 5, platform::Date(1000 + step)}, -1);
         }
         return activity;
     }
     std::vector<double> distancesOf(const std::shared_ptr<SMActivity>& activity) {
         std::vector<double> result;
-        for (const auto& sample : dao.getOrderGPSDataForActivity(activity, true)) result.push_back(sample->distance());
+        for (const auto& sample : dao.getOrderGPSDataForActivity(activity, true))
+            result.push_back(sample->distance());
         return result;
     }
 
@@ -58,7 +60,9 @@ TEST_F(ModelMigrationTest, SamplesGetTheDistanceFromTheSampleBeforeOnABackground
     }
     EXPECT_EQ(distancesOf(single), (std::vector<double>{0.0}));
     environment.reloadDefaults();
-    EXPECT_EQ(environment.environment().defaults->stringForKey(SMModelMigrationHelper::kMigratedKey), "YES");
+    EXPECT_EQ(
+        environment.environment().defaults->stringForKey(SMModelMigrationHelper::kMigratedKey),
+        "YES");
 }
 
 TEST_F(ModelMigrationTest, NothingHappensOnceFlaggedWhateverTheValue) {
@@ -74,9 +78,12 @@ TEST_F(ModelMigrationTest, FailedSaveLeavesTheMigrationForTheNextLaunch) {
     auto activity = activityWithTrack(2, 50, false);
     {
         SQLite::Database blocker(storeFile().string(), SQLite::OPEN_READWRITE);
-        blocker.exec("CREATE TRIGGER refuse BEFORE UPDATE ON SMGPSData BEGIN SELECT RAISE(ABORT, 'disk says no'); END");
+        blocker.exec(
+            "CREATE TRIGGER refuse BEFORE UPDATE ON SMGPSData BEGIN SELECT RAISE(ABORT, 'disk says "
+            "no'); END");
         SMModelMigrationHelper::migrateModelIfRequiredInBackground()->join();
-        EXPECT_FALSE(environment.environment().defaults->hasKey(SMModelMigrationHelper::kMigratedKey));
+        EXPECT_FALSE(
+            environment.environment().defaults->hasKey(SMModelMigrationHelper::kMigratedKey));
         blocker.exec("DROP TRIGGER refuse");
     }
     SMModelMigrationHelper::migrateModelIfRequiredInBackground()->join();

@@ -109,14 +109,16 @@ TEST_F(PasswordTest, AccountPasswordsAreKeptSealedInTheKeyValueStore) {
     EXPECT_EQ(SMProfileDAO::accountPassword("other@example.org"), std::nullopt);
 
     // Left in clear by an older version: read as it is, then sealed.
-    environment.environment().defaults->setString(SMProfileDAO::accountPasswordKey("old@example.org"), "old-clear");
+    environment.environment().defaults->setString(
+        SMProfileDAO::accountPasswordKey("old@example.org"), "old-clear");
     EXPECT_EQ(SMProfileDAO::accountPassword("old@example.org"), "old-clear");
     EXPECT_EQ(defaultsFileText().find("old-clear"), std::string::npos);
     EXPECT_EQ(SMProfileDAO::accountPassword("old@example.org"), "old-clear");
 }
 
 TEST_F(PasswordTest, DefaultProfileIsMadeOnceWithThePasswordFromTheSetting) {
-    environment.environment().defaults->setString(SMProfileDAO::kDefaultProfilePasswordSetting, "configured-password");
+    environment.environment().defaults->setString(SMProfileDAO::kDefaultProfilePasswordSetting,
+                                                  "configured-password");
     auto profile = dao.createDefaultProfile();
     ASSERT_NE(profile, nullptr);
     EXPECT_EQ(profile->email(), SMProfileDAO::kDefaultProfileEmail);
@@ -125,10 +127,12 @@ TEST_F(PasswordTest, DefaultProfileIsMadeOnceWithThePasswordFromTheSetting) {
     EXPECT_EQ(dao.createDefaultProfile(), nullptr);
     EXPECT_EQ(dao.findDefaultProfile(), profile);
     EXPECT_EQ(dao.getProfileListWithError().size(), 1u);
-    EXPECT_EQ(SMProfileDAO::accountPassword(SMProfileDAO::kDefaultProfileEmail), "configured-password");
+    EXPECT_EQ(SMProfileDAO::accountPassword(SMProfileDAO::kDefaultProfileEmail),
+              "configured-password");
     const std::string text = defaultsFileText();
     const auto first = text.find("configured-password");
-    EXPECT_EQ(text.find("configured-password", first + 1), std::string::npos) << "only the setting holds it in clear";
+    EXPECT_EQ(text.find("configured-password", first + 1), std::string::npos)
+        << "only the setting holds it in clear";
 }
 
 TEST_F(PasswordTest, NewAccountPasswordsAreRandom) {

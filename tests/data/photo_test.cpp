@@ -14,7 +14,8 @@ using data_test::StoreTest;
 // 6 meaning "turn 90° clockwise to view").
 std::string jpeg(int width, int height, int orientation) {
     platform::decodeImage("");  // starts the image library
-    vips::VImage image = vips::VImage::black(width, height, vips::VImage::option()->set("bands", 3)) + 128;
+    vips::VImage image =
+        vips::VImage::black(width, height, vips::VImage::option()->set("bands", 3)) + 128;
     image = image.cast(VIPS_FORMAT_UCHAR).copy();
     image.set("orientation", orientation);
     void* buffer = nullptr;
@@ -30,7 +31,8 @@ protected:
     void SetUp() override {
         activity = dao.addActivityWithStartTime(platform::Date(0), nullptr);
         auto segment = dao.addTimedSegmentWithStartTime(platform::Date(0), activity);
-        sample = dao.addGPSDataToActivity(activity, segment, platform::Location{47, 8, 0, 5, 5, platform::Date(1)}, 0);
+        sample = dao.addGPSDataToActivity(activity, segment,
+                                          platform::Location{47, 8, 0, 5, 5, platform::Date(1)}, 0);
     }
 
     SMActivityDAO dao;
@@ -46,13 +48,15 @@ TEST_F(PhotoTest, StoredUprightAsPngOfAtMost600Pixels) {
     const std::vector<Case> cases = {
         {1200, 800, 6, 400, 600},  // turned upright, then scaled
         {1200, 800, 1, 600, 400},
-        {300, 200, 1, 300, 200},   // never scaled up
+        {300, 200, 1, 300, 200},  // never scaled up
         {600, 600, 3, 600, 600},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " o" + std::to_string(c.orientation));
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " o" +
+                     std::to_string(c.orientation));
         std::string error;
-        auto photo = dao.createSMPhotoWithActivity(activity, sample, jpeg(c.width, c.height, c.orientation), &error);
+        auto photo = dao.createSMPhotoWithActivity(activity, sample,
+                                                   jpeg(c.width, c.height, c.orientation), &error);
         ASSERT_NE(photo, nullptr) << error;
         EXPECT_EQ(photo->orient(), 0);
         EXPECT_EQ(photo->location(), sample);
@@ -72,7 +76,8 @@ TEST_F(PhotoTest, StoredUprightAsPngOfAtMost600Pixels) {
 
 TEST_F(PhotoTest, BytesThatAreNotAPictureAddNothing) {
     std::string error;
-    EXPECT_EQ(dao.createSMPhotoWithActivity(activity, sample, "definitely not a picture", &error), nullptr);
+    EXPECT_EQ(dao.createSMPhotoWithActivity(activity, sample, "definitely not a picture", &error),
+              nullptr);
     EXPECT_FALSE(error.empty());
     dao.saveUpdates();
     EXPECT_EQ(storedRowCount("SMPhoto"), 0);

@@ -29,7 +29,8 @@ class StoreCrashTest : public StoreTest {};
     auto activity = dao.addActivityWithStartTime(clock->now(), nullptr);
     auto segment = dao.addTimedSegmentWithStartTime(clock->now(), activity);
     for (int index = 0;; ++index) {
-        const platform::Location fix{47 + index * 1e-5, 8, 400, 5, 10, platform::Date(1'700'000'000.0 + index)};
+        const platform::Location fix{
+            47 + index * 1e-5, 8, 400, 5, 10, platform::Date(1'700'000'000.0 + index)};
         auto sample = dao.addGPSDataToActivity(activity, segment, fix, 1.0);
         if (sample->isInserted()) _exit(3);  // the save failed
         if (write(report, &index, sizeof index) != sizeof index) _exit(4);
@@ -48,11 +49,13 @@ TEST_F(StoreCrashTest, KilledWhileStoringSamplesLosesNoSavedSample) {
     close(pipeEnds[1]);
     int lastReported = -1;
     int index = 0;
-    while (lastReported < 300 && read(pipeEnds[0], &index, sizeof index) == sizeof index) lastReported = index;
+    while (lastReported < 300 && read(pipeEnds[0], &index, sizeof index) == sizeof index)
+        lastReported = index;
     ASSERT_EQ(kill(child, SIGKILL), 0);
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself with status " << WEXITSTATUS(status);
+    EXPECT_TRUE(WIFSIGNALED(status))
+        << "the child stopped by itself with status " << WEXITSTATUS(status);
     while (read(pipeEnds[0], &index, sizeof index) == sizeof index) lastReported = index;
     close(pipeEnds[0]);
     ASSERT_GE(lastReported, 300);

@@ -23,7 +23,8 @@ std::string fileBytes(const std::filesystem::path& file) {
 class StoreSchemaTest : public StoreTest {
 protected:
     void SetUp() override {
-        previousSink = platform::setLogSink([this](std::string_view line) { logged += std::string(line) + "\n"; });
+        previousSink = platform::setLogSink(
+            [this](std::string_view line) { logged += std::string(line) + "\n"; });
     }
     void TearDown() override { platform::setLogSink(previousSink); }
 
@@ -32,7 +33,8 @@ protected:
 };
 
 TEST_F(StoreSchemaTest, OlderStoreIsUpgradedInPlaceWithItsRecords) {
-    std::filesystem::copy_file(std::filesystem::path(QUENTA_TEST_FIXTURES) / "store-v1.sqlite", storeFile());
+    std::filesystem::copy_file(std::filesystem::path(QUENTA_TEST_FIXTURES) / "store-v1.sqlite",
+                               storeFile());
     ASSERT_EQ(SMCoreDataContext::storeOpenError(), "");
 
     SMActivityDAO dao;
@@ -49,12 +51,14 @@ TEST_F(StoreSchemaTest, OlderStoreIsUpgradedInPlaceWithItsRecords) {
 
     // New records get fresh IDs after the old ones, and the new column is written.
     auto segment = activities[0]->timedSegments().at(0);
-    auto added = dao.addGPSDataToActivity(activities[0], segment, platform::Location{47.1, 8, 0, 5, 5, platform::Date(1)}, 7);
+    auto added = dao.addGPSDataToActivity(
+        activities[0], segment, platform::Location{47.1, 8, 0, 5, 5, platform::Date(1)}, 7);
     EXPECT_GT(added->objectID(), samples[2]->objectID());
     SQLite::Database raw(storeFile().string(), SQLite::OPEN_READONLY);
     EXPECT_EQ(raw.execAndGet("PRAGMA user_version").getInt(), data::ObjectStore::kSchemaVersion);
     EXPECT_EQ(raw.execAndGet("SELECT COUNT(*) FROM SMGPSData").getInt(), 4);
-    EXPECT_DOUBLE_EQ(raw.execAndGet("SELECT distance FROM SMGPSData WHERE id = " + std::to_string(added->objectID()))
+    EXPECT_DOUBLE_EQ(raw.execAndGet("SELECT distance FROM SMGPSData WHERE id = " +
+                                    std::to_string(added->objectID()))
                          .getDouble(),
                      7.0);
 }

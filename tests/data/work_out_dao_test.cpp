@@ -22,7 +22,8 @@ protected:
         dao.saveWorkOutObject(workout, training, label, 3, 2, 5);
         return workout;
     }
-    static std::vector<std::string> labelsOf(const std::vector<std::shared_ptr<SMWorkout>>& workouts) {
+    static std::vector<std::string> labelsOf(
+        const std::vector<std::shared_ptr<SMWorkout>>& workouts) {
         std::vector<std::string> labels;
         for (const auto& workout : workouts) labels.push_back(workout->label().value_or("?"));
         return labels;
@@ -45,8 +46,10 @@ TEST_F(WorkOutDAOTest, IntervalTrainingListLeavesOutDeletedOnesAndOtherTypes) {
     foreign->setLabel("foreign");
     ASSERT_TRUE(dao.saveUpdatesWithError());
 
-    EXPECT_EQ(labelsOf(dao.getIntervalTrainingWorkoutsWithError()), (std::vector<std::string>{"first", "last"}));
-    EXPECT_EQ(labelsOf(dao.getWorkoutsListWithError()), (std::vector<std::string>{"first", "last", "race", "goal"}));
+    EXPECT_EQ(labelsOf(dao.getIntervalTrainingWorkoutsWithError()),
+              (std::vector<std::string>{"first", "last"}));
+    EXPECT_EQ(labelsOf(dao.getWorkoutsListWithError()),
+              (std::vector<std::string>{"first", "last", "race", "goal"}));
     auto otherRace = dao.createNewWorkoutWithProfile(nullptr);
     otherRace->setType(1);
     dao.createNewRaceAgainstWithParentWorkout(otherRace, "race of nobody", nullptr, 0);
@@ -57,14 +60,16 @@ TEST_F(WorkOutDAOTest, PaceIntervalsComeInRowOrder) {
     auto workout = dao.createNewWorkoutWithProfile(profile);
     auto training = dao.createIntervalObjectWithWorkout(workout, false);
     EXPECT_TRUE(training->paceIntervals().empty());
-    for (std::int64_t row : {2, 0, 3, 1}) dao.createPaceIntervalObjectWithIntervalTraining(training, 2, 60.0 * row, 1, row);
+    for (std::int64_t row : {2, 0, 3, 1})
+        dao.createPaceIntervalObjectWithIntervalTraining(training, 2, 60.0 * row, 1, row);
     dao.getPaceIntervalsForInterval(training).at(2)->setDeleted(true);  // row 2
     for (bool saved : {false, true}) {
         if (saved) {
             ASSERT_TRUE(dao.saveUpdatesWithError());
         }
         std::vector<std::int64_t> rows;
-        for (const auto& interval : dao.getPaceIntervalsForInterval(training)) rows.push_back(interval->rowOrder());
+        for (const auto& interval : dao.getPaceIntervalsForInterval(training))
+            rows.push_back(interval->rowOrder());
         EXPECT_EQ(rows, (std::vector<std::int64_t>{0, 1, 3}));
     }
 }
@@ -94,7 +99,8 @@ TEST_F(WorkOutDAOTest, SavingAnEditedTrainingMovesItToTheEnd) {
     environment.clock().advance(60);
     auto training = edited->intervalTraining();
     ASSERT_TRUE(dao.saveWorkOutObject(edited, training, "edited again", 6, 0, 10));
-    EXPECT_EQ(labelsOf(dao.getIntervalTrainingWorkoutsWithError()), (std::vector<std::string>{"other", "edited again"}));
+    EXPECT_EQ(labelsOf(dao.getIntervalTrainingWorkoutsWithError()),
+              (std::vector<std::string>{"other", "edited again"}));
     EXPECT_EQ(edited->createdTime(), environment.clock().now());
     EXPECT_EQ(training->createdTime(), environment.clock().now());
     EXPECT_EQ(training->repeatFreq(), 6);
