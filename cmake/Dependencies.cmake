@@ -10,3 +10,8 @@ set(QUENTA_CORE_LIBRARIES
     OpenSSL::Crypto
     nlohmann_json::nlohmann_json
     ICU::uc ICU::i18n)
+
+# Sound: OpenAL Soft plays the phrase clips, libsndfile reads them.
+pkg_check_modules(OPENAL REQUIRED IMPORTED_TARGET openal)
+pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
+list(APPEND QUENTA_CORE_LIBRARIES PkgConfig::OPENAL PkgConfig::SNDFILE)

@@ -26,6 +26,12 @@ TestEnvironment::TestEnvironment()
     environment_->defaults = std::make_shared<Defaults>(environment_->dataDirectory / "defaults.json");
     environment_->localization =
         std::make_shared<Localization>(resourcesDirectory() / "strings" / "en.json");
+    audioOutput_ = std::make_shared<SilentAudioOutput>(*clock_);
+    battery_ = std::make_shared<FixedBattery>();
+    environment_->audioSession = std::make_shared<AudioSession>();
+    environment_->audioOutput = audioOutput_;
+    environment_->musicPlayer = std::make_shared<EmptyLibraryMusicPlayer>();
+    environment_->battery = battery_;
     Environment::install(environment_);
 }
 
