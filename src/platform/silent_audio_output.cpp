@@ -35,7 +35,7 @@ bool SilentAudioOutput::start(SourceId source) {
     auto found = sources_.find(source);
     if (!open_ || found == sources_.end()) return false;
     found->second.playingUntil = clock_.now().dateByAddingTimeInterval(found->second.clip->duration());
-    ++starts_;
+    starts_.push_back({source, clock_.now()});
     return true;
 }
 

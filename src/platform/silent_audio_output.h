@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <vector>
 
 #include "platform/audio_output.h"
 #include "platform/clock.h"
@@ -27,9 +28,13 @@ public:
     bool start(SourceId source) override;
     bool isPlaying(SourceId source) const override;
 
+    struct Start {
+        SourceId source;
+        Date time;
+    };
     // What a test asks of what was played.
     float gain(SourceId source) const;
-    std::size_t startCount() const { return starts_; }
+    const std::vector<Start>& starts() const { return starts_; }
 
 private:
     struct Source {
@@ -42,7 +47,7 @@ private:
     bool open_ = false;
     bool suspended_ = false;
     std::uint64_t generation_ = 0;
-    std::size_t starts_ = 0;
+    std::vector<Start> starts_;
     std::map<SourceId, Source> sources_;
 };
 

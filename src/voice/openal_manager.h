@@ -48,7 +48,7 @@ public:
     void setDelegate(SMOpenALManagerDelegate* delegate) { delegate_ = delegate; }
 
     std::optional<SourceId> sourcePlaying() const { return sourcePlaying_; }
-    std::size_t loadedClipCount() const { return soundReferences_.size(); }
+    const std::map<std::string, SourceId>& soundReferences() const { return soundReferences_; }
 
 private:
     void stopWatching();
