@@ -13,9 +13,6 @@ namespace platform {
 
 namespace {
 
-// OpenAL Soft's name for its null back end's device.
-constexpr const char* kNullDeviceName = "No Output";
-
 bool hasSoundDevice() {
     std::error_code ec;
     if (std::filesystem::exists("/dev/snd", ec)) return true;
@@ -35,6 +32,14 @@ void chooseBackEndOnce() {
         ::setenv("ALSOFT_DRIVERS", "null", 0);
         log("audio: no sound device found, using OpenAL's null back end");
     });
+}
+
+// The back end OpenAL Soft was told to use first, empty when it chooses by itself.
+std::string chosenBackEnd() {
+    const char* drivers = std::getenv("ALSOFT_DRIVERS");
+    if (drivers == nullptr) return {};
+    const std::string list(drivers);
+    return list.substr(0, list.find(','));
 }
 
 using BufferDataStatic = void (*)(ALuint, ALenum, const ALvoid*, ALsizei, ALsizei);
@@ -78,8 +83,11 @@ bool OpenALAudioOutput::open() {
     ++generation_;
     const char* name = alcGetString(device, ALC_DEVICE_SPECIFIER);
     deviceName_ = name != nullptr ? name : "";
-    if (deviceName_ == kNullDeviceName) {
-        log("audio: OpenAL plays on \"" + deviceName_ + "\" (null back end: no sound device, nothing is heard)");
+    const std::string backEnd = chosenBackEnd();
+    if (backEnd == "null") {
+        log("audio: OpenAL plays on \"" + deviceName_ + "\" through the null back end (no sound device: nothing is heard)");
+    } else if (!backEnd.empty()) {
+        log("audio: OpenAL plays on \"" + deviceName_ + "\" through the " + backEnd + " back end");
     } else {
         log("audio: OpenAL plays on \"" + deviceName_ + "\"");
     }
