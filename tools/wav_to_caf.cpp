@@ -28,7 +28,8 @@ bool writeClip(const char* path, int sampleRate, const std::vector<short>& sampl
         std::fprintf(stderr, "cannot write %s: %s\n", path, sf_strerror(nullptr));
         return false;
     }
-    const auto written = sf_write_short(out, samples.data(), static_cast<sf_count_t>(samples.size()));
+    const auto written =
+        sf_write_short(out, samples.data(), static_cast<sf_count_t>(samples.size()));
     sf_close(out);
     return written == static_cast<sf_count_t>(samples.size());
 }
@@ -47,7 +48,8 @@ int convert(const char* inPath, const char* outPath) {
     std::vector<short> mono(static_cast<std::size_t>(info.frames));
     for (std::size_t frame = 0; frame < mono.size(); ++frame) {
         int sum = 0;
-        for (int channel = 0; channel < info.channels; ++channel) sum += interleaved[frame * info.channels + channel];
+        for (int channel = 0; channel < info.channels; ++channel)
+            sum += interleaved[frame * info.channels + channel];
         mono[frame] = static_cast<short>(sum / info.channels);
     }
     const auto loud = [](short s) { return std::abs(static_cast<int>(s)) > kSilenceLevel; };
@@ -59,7 +61,8 @@ int convert(const char* inPath, const char* outPath) {
     }
     const auto margin = static_cast<long>(kMarginSeconds * info.samplerate);
     first = mono.begin() + std::max(0L, static_cast<long>(first - mono.begin()) - margin);
-    last = mono.begin() + std::min(static_cast<long>(mono.size()), static_cast<long>(last - mono.begin()) + margin);
+    last = mono.begin() + std::min(static_cast<long>(mono.size()),
+                                   static_cast<long>(last - mono.begin()) + margin);
     return writeClip(outPath, info.samplerate, std::vector<short>(first, last)) ? 0 : 1;
 }
 

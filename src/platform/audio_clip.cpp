@@ -10,7 +10,8 @@
 namespace platform {
 
 std::size_t AudioClip::frameCount() const {
-    const std::size_t frameBytes = static_cast<std::size_t>(channels) * static_cast<std::size_t>(bitsPerSample / 8);
+    const std::size_t frameBytes =
+        static_cast<std::size_t>(channels) * static_cast<std::size_t>(bitsPerSample / 8);
     return frameBytes == 0 ? 0 : bytes.size() / frameBytes;
 }
 
@@ -34,12 +35,14 @@ void report(const char* format, long error) {
 // Containers whose samples are little-endian unless the file says otherwise.
 bool littleEndianByDefault(int format) {
     const int major = format & SF_FORMAT_TYPEMASK;
-    return major == SF_FORMAT_WAV || major == SF_FORMAT_W64 || major == SF_FORMAT_RF64 || major == SF_FORMAT_WAVEX;
+    return major == SF_FORMAT_WAV || major == SF_FORMAT_W64 || major == SF_FORMAT_RF64 ||
+           major == SF_FORMAT_WAVEX;
 }
 
 bool isLittleEndian(int format) {
     const int endian = format & SF_FORMAT_ENDMASK;
-    return endian == SF_ENDIAN_LITTLE || (endian == SF_ENDIAN_FILE && littleEndianByDefault(format));
+    return endian == SF_ENDIAN_LITTLE ||
+           (endian == SF_ENDIAN_FILE && littleEndianByDefault(format));
 }
 
 int bitsOf(int format) {
@@ -105,7 +108,8 @@ std::optional<AudioClip> readAudioClip(const std::filesystem::path& path) {
     clip.channels = info.channels;
     clip.bitsPerSample = bits;
     clip.sampleRate = info.samplerate;
-    const auto sampleCount = static_cast<std::size_t>(info.frames) * static_cast<std::size_t>(info.channels);
+    const auto sampleCount =
+        static_cast<std::size_t>(info.frames) * static_cast<std::size_t>(info.channels);
     std::vector<short> samples(sampleCount);
     const sf_count_t read = sf_readf_short(file.get(), samples.data(), info.frames);
     if (read != info.frames || info.frames <= 0) {
@@ -118,7 +122,8 @@ std::optional<AudioClip> readAudioClip(const std::filesystem::path& path) {
     } else {
         // 8-bit sound sources take unsigned samples centred on 128.
         clip.bytes.reserve(sampleCount);
-        for (short sample : samples) clip.bytes.push_back(static_cast<std::uint8_t>((sample >> 8) + 128));
+        for (short sample : samples)
+            clip.bytes.push_back(static_cast<std::uint8_t>((sample >> 8) + 128));
     }
     return clip;
 }

@@ -21,16 +21,19 @@ struct AudioClip {
 };
 
 // Why a clip file could not be read. Each message is printed as it stands on standard output.
-inline constexpr const char* kClipOpenFailed = "MyGetOpenALAudioData: AudioFileOpenURL FAILED, Error = %ld";
+inline constexpr const char* kClipOpenFailed =
+    "MyGetOpenALAudioData: AudioFileOpenURL FAILED, Error = %ld";
 inline constexpr const char* kClipFormatUnreadable =
     "MyGetOpenALAudioData: AudioFileGetProperty(kAudioFileProperty_DataFormat) FAILED, Error = %ld";
 inline constexpr const char* kClipTooManyChannels =
     "MyGetOpenALAudioData - Unsupported Format, channel count is greater than stereo";
 inline constexpr const char* kClipNotLittleEndianPcm =
     "MyGetOpenALAudioData - Unsupported Format, must be little-endian PCM";
-inline constexpr const char* kClipBadSampleSize = "MyGetOpenALAudioData - Unsupported Format, must be 8 or 16 bit PCM";
+inline constexpr const char* kClipBadSampleSize =
+    "MyGetOpenALAudioData - Unsupported Format, must be 8 or 16 bit PCM";
 inline constexpr const char* kClipByteCountFailed =
-    "MyGetOpenALAudioData: AudioFileGetProperty(kAudioFilePropertyAudioDataByteCount) FAILED, Error = %ld";
+    "MyGetOpenALAudioData: AudioFileGetProperty(kAudioFilePropertyAudioDataByteCount) FAILED, "
+    "Error = %ld";
 
 // Reads a clip file (CAF, WAV or any container libsndfile knows) holding little-endian linear
 // PCM with one or two channels of 8 or 16 bits. On failure prints one of the messages above on

@@ -16,7 +16,7 @@ namespace platform {
 // the device is closed and opened again, the output uploads the kept clip again on first use.
 // Operations on a source while the output is closed do nothing and report not playing.
 class AudioOutput {
-public:
+  public:
     using SourceId = std::uint32_t;
 
     virtual ~AudioOutput() = default;
@@ -38,7 +38,8 @@ public:
 
     // A source holding `clip`, not looping, at pitch 1.0 and gain `gain` (1.0 = full). Nothing
     // when the output is closed or cannot take the clip.
-    virtual std::optional<SourceId> createSource(std::shared_ptr<const AudioClip> clip, float gain) = 0;
+    virtual std::optional<SourceId> createSource(std::shared_ptr<const AudioClip> clip,
+                                                 float gain) = 0;
     virtual void setGain(SourceId source, float gain) = 0;
     // Plays the source from its start. False when it cannot be started.
     virtual bool start(SourceId source) = 0;

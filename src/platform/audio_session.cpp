@@ -2,7 +2,9 @@
 
 namespace platform {
 
-void AudioSession::initialize(InterruptionListener listener) { listener_ = std::move(listener); }
+void AudioSession::initialize(InterruptionListener listener) {
+    listener_ = std::move(listener);
+}
 
 void AudioSession::setActive(bool active) {
     if (active_ && !active) ++deactivations_;

@@ -22,7 +22,8 @@ std::string firstLine(const std::filesystem::path& file) {
 float PowerSupplyBattery::measuredLevel() const {
     std::error_code ec;
     std::vector<std::filesystem::path> supplies;
-    for (const auto& entry : std::filesystem::directory_iterator(directory_, ec)) supplies.push_back(entry.path());
+    for (const auto& entry : std::filesystem::directory_iterator(directory_, ec))
+        supplies.push_back(entry.path());
     // Directory order is arbitrary; BAT0 before BAT1 keeps the answer stable.
     std::sort(supplies.begin(), supplies.end());
     for (const auto& supply : supplies) {

@@ -16,8 +16,10 @@ namespace {
 bool hasSoundDevice() {
     std::error_code ec;
     if (std::filesystem::exists("/dev/snd", ec)) return true;
-    if (const char* server = std::getenv("PULSE_SERVER"); server != nullptr && *server != '\0') return true;
-    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime != nullptr && *runtime != '\0') {
+    if (const char* server = std::getenv("PULSE_SERVER"); server != nullptr && *server != '\0')
+        return true;
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+        runtime != nullptr && *runtime != '\0') {
         const std::filesystem::path directory(runtime);
         return std::filesystem::exists(directory / "pulse" / "native", ec) ||
                std::filesystem::exists(directory / "pipewire-0", ec);
@@ -60,7 +62,9 @@ ALenum formatOf(const AudioClip& clip) {
 
 }  // namespace
 
-OpenALAudioOutput::~OpenALAudioOutput() { close(); }
+OpenALAudioOutput::~OpenALAudioOutput() {
+    close();
+}
 
 bool OpenALAudioOutput::open() {
     close();
@@ -85,7 +89,8 @@ bool OpenALAudioOutput::open() {
     deviceName_ = name != nullptr ? name : "";
     const std::string backEnd = chosenBackEnd();
     if (backEnd == "null") {
-        log("audio: OpenAL plays on \"" + deviceName_ + "\" through the null back end (no sound device: nothing is heard)");
+        log("audio: OpenAL plays on \"" + deviceName_ +
+            "\" through the null back end (no sound device: nothing is heard)");
     } else if (!backEnd.empty()) {
         log("audio: OpenAL plays on \"" + deviceName_ + "\" through the " + backEnd + " back end");
     } else {
@@ -121,8 +126,8 @@ void OpenALAudioOutput::resume() {
     suspended_ = false;
 }
 
-std::optional<AudioOutput::SourceId> OpenALAudioOutput::createSource(std::shared_ptr<const AudioClip> clip,
-                                                                    float gain) {
+std::optional<AudioOutput::SourceId> OpenALAudioOutput::createSource(
+    std::shared_ptr<const AudioClip> clip, float gain) {
     if (context_ == nullptr || !clip || clip->frameCount() == 0) return std::nullopt;
     Source source{std::move(clip), gain};
     if (!realise(source)) return std::nullopt;
@@ -193,7 +198,8 @@ bool OpenALAudioOutput::start(SourceId id) {
 bool OpenALAudioOutput::isPlaying(SourceId id) const {
     if (suspended_) return lastStarted_ == id;
     auto found = sources_.find(id);
-    if (found == sources_.end() || found->second.generation != generation_ || context_ == nullptr) return false;
+    if (found == sources_.end() || found->second.generation != generation_ || context_ == nullptr)
+        return false;
     ALint state = AL_STOPPED;
     alGetSourcei(found->second.source, AL_SOURCE_STATE, &state);
     return state == AL_PLAYING;

@@ -14,7 +14,7 @@ namespace platform {
 // Clip bytes are attached to buffers without a copy when the library offers
 // "alBufferDataStatic"; otherwise they are uploaded once. Main thread only.
 class OpenALAudioOutput final : public AudioOutput {
-public:
+  public:
     OpenALAudioOutput() = default;
     ~OpenALAudioOutput() override;
     OpenALAudioOutput(const OpenALAudioOutput&) = delete;
@@ -29,12 +29,13 @@ public:
     std::string deviceName() const override { return deviceName_; }
     std::uint64_t contextGeneration() const override { return generation_; }
 
-    std::optional<SourceId> createSource(std::shared_ptr<const AudioClip> clip, float gain) override;
+    std::optional<SourceId> createSource(std::shared_ptr<const AudioClip> clip,
+                                         float gain) override;
     void setGain(SourceId source, float gain) override;
     bool start(SourceId source) override;
     bool isPlaying(SourceId source) const override;
 
-private:
+  private:
     struct Source {
         std::shared_ptr<const AudioClip> clip;
         float gain = 1.0f;

@@ -17,10 +17,12 @@ void SilentAudioOutput::close() {
     for (auto& [id, source] : sources_) source.playingUntil.reset();
 }
 
-std::string SilentAudioOutput::deviceName() const { return open_ ? "silent" : ""; }
+std::string SilentAudioOutput::deviceName() const {
+    return open_ ? "silent" : "";
+}
 
-std::optional<AudioOutput::SourceId> SilentAudioOutput::createSource(std::shared_ptr<const AudioClip> clip,
-                                                                    float gain) {
+std::optional<AudioOutput::SourceId> SilentAudioOutput::createSource(
+    std::shared_ptr<const AudioClip> clip, float gain) {
     if (!open_ || !clip || clip->frameCount() == 0) return std::nullopt;
     const auto id = static_cast<SourceId>(sources_.size() + 1);
     sources_[id] = Source{std::move(clip), gain, std::nullopt};
@@ -34,7 +36,8 @@ void SilentAudioOutput::setGain(SourceId source, float gain) {
 bool SilentAudioOutput::start(SourceId source) {
     auto found = sources_.find(source);
     if (!open_ || found == sources_.end()) return false;
-    found->second.playingUntil = clock_.now().dateByAddingTimeInterval(found->second.clip->duration());
+    found->second.playingUntil =
+        clock_.now().dateByAddingTimeInterval(found->second.clip->duration());
     starts_.push_back({source, clock_.now()});
     return true;
 }

@@ -11,7 +11,7 @@ namespace platform {
 // A sound device that makes no sound: a started source plays for its clip's length on `clock`.
 // Tests use it on manual time; it also stands in where no real output is wanted.
 class SilentAudioOutput final : public AudioOutput {
-public:
+  public:
     explicit SilentAudioOutput(const Clock& clock) : clock_(clock) {}
 
     bool open() override;
@@ -23,7 +23,8 @@ public:
     std::string deviceName() const override;
     std::uint64_t contextGeneration() const override { return generation_; }
 
-    std::optional<SourceId> createSource(std::shared_ptr<const AudioClip> clip, float gain) override;
+    std::optional<SourceId> createSource(std::shared_ptr<const AudioClip> clip,
+                                         float gain) override;
     void setGain(SourceId source, float gain) override;
     bool start(SourceId source) override;
     bool isPlaying(SourceId source) const override;
@@ -36,7 +37,7 @@ public:
     float gain(SourceId source) const;
     const std::vector<Start>& starts() const { return starts_; }
 
-private:
+  private:
     struct Source {
         std::shared_ptr<const AudioClip> clip;
         float gain = 1.0f;

@@ -17,7 +17,7 @@ namespace platform {
 // level. Constructing it
 // installs it (resetting every singleton); destroying it uninstalls it.
 class TestEnvironment {
-public:
+  public:
     TestEnvironment();
     ~TestEnvironment();
     TestEnvironment(const TestEnvironment&) = delete;
@@ -34,7 +34,7 @@ public:
     // Reads the defaults file again, as a restarted program would.
     void reloadDefaults();
 
-private:
+  private:
     std::shared_ptr<ManualClock> clock_;
     std::shared_ptr<ManualRunLoop> loop_;
     std::shared_ptr<Environment> environment_;

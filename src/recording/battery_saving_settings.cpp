@@ -17,7 +17,8 @@ std::vector<std::string> SMBatterySavingSettings::pickerRows() {
 int SMBatterySavingSettings::selectedRow() {
     const double stored = percentage();
     const long percent = std::lround(stored);
-    if (percent < kLowestPercentage || percent > kHighestPercentage) return kDefaultPercentage - kLowestPercentage;
+    if (percent < kLowestPercentage || percent > kHighestPercentage)
+        return kDefaultPercentage - kLowestPercentage;
     return static_cast<int>(percent) - kLowestPercentage;
 }
 
@@ -26,7 +27,8 @@ bool SMBatterySavingSettings::savingOn() {
 }
 
 double SMBatterySavingSettings::percentage() {
-    const auto stored = voice::preferenceNumber(voice::currentProfilePreference(voice::kBatterySavingPercentage));
+    const auto stored =
+        voice::preferenceNumber(voice::currentProfilePreference(voice::kBatterySavingPercentage));
     return stored.value_or(kDefaultPercentage);
 }
 

@@ -7,10 +7,13 @@
 #include "recording/battery_saving_settings.h"
 
 SMBatteryWatcher::SMBatteryWatcher() {
-    timer_ = platform::env().runLoop->scheduleTimer(kCheckInterval, true, [this](platform::Timer&) { check(); });
+    timer_ = platform::env().runLoop->scheduleTimer(kCheckInterval, true,
+                                                    [this](platform::Timer&) { check(); });
 }
 
-SMBatteryWatcher::~SMBatteryWatcher() { timer_->invalidate(); }
+SMBatteryWatcher::~SMBatteryWatcher() {
+    timer_->invalidate();
+}
 
 void SMBatteryWatcher::check() {
     if (!SMBatterySavingSettings::savingOn()) {

@@ -56,4 +56,6 @@ void DeepSleepPreventer::applicationEnteredForground() {
     interrupted() = false;
 }
 
-bool DeepSleepPreventer::isInterrupted() { return interrupted(); }
+bool DeepSleepPreventer::isInterrupted() {
+    return interrupted();
+}

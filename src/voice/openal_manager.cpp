@@ -21,15 +21,19 @@ std::shared_ptr<SMOpenALManager> SMOpenALManager::sharedAudioManager() {
     return instance;
 }
 
-SMOpenALManager::SMOpenALManager(std::shared_ptr<platform::AudioOutput> output) : output_(std::move(output)) {}
+SMOpenALManager::SMOpenALManager(std::shared_ptr<platform::AudioOutput> output)
+    : output_(std::move(output)) {}
 
-SMOpenALManager::~SMOpenALManager() { stopWatching(); }
+SMOpenALManager::~SMOpenALManager() {
+    stopWatching();
+}
 
 std::optional<SMOpenALManager::SourceId> SMOpenALManager::addSoundFile(const std::string& path) {
     if (!output_) return std::nullopt;
     auto clip = platform::readAudioClip(path);
     if (!clip) return std::nullopt;
-    auto source = output_->createSource(std::make_shared<const platform::AudioClip>(std::move(*clip)), volume_);
+    auto source = output_->createSource(
+        std::make_shared<const platform::AudioClip>(std::move(*clip)), volume_);
     if (source) soundReferences_[path] = *source;
     return source;
 }
@@ -46,9 +50,8 @@ bool SMOpenALManager::playsound(const std::string& path) {
     if (!output_->start(*source)) return false;
     sourcePlaying_ = source;
     stopWatching();
-    watcher_ = platform::env().runLoop->scheduleTimer(kStatusPollInterval, true, [this](platform::Timer&) {
-        checkStatus();
-    });
+    watcher_ = platform::env().runLoop->scheduleTimer(kStatusPollInterval, true,
+                                                      [this](platform::Timer&) { checkStatus(); });
     return true;
 }
 

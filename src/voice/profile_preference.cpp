@@ -38,7 +38,9 @@ std::optional<std::string> currentProfilePreference(const std::string& name) {
     return found->second;
 }
 
-void setCurrentProfilePreference(const std::string& name, const std::string& value) { table()[name] = value; }
+void setCurrentProfilePreference(const std::string& name, const std::string& value) {
+    table()[name] = value;
+}
 
 std::optional<double> preferenceNumber(const std::optional<std::string>& value) {
     if (!value || value->empty()) return std::nullopt;

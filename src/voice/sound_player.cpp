@@ -20,18 +20,22 @@ std::string clipPath(const std::filesystem::path& folder, const std::string& nam
     return folder.string() + "/" + name + ".caf";
 }
 
-bool dipMusic() { return voice::preferenceIsOn(voice::currentProfilePreference(voice::kAudioDipMusic)); }
+bool dipMusic() {
+    return voice::preferenceIsOn(voice::currentProfilePreference(voice::kAudioDipMusic));
+}
 
 }  // namespace
 
 std::shared_ptr<SMSoundPlayer> SMSoundPlayer::getSharedSoundPlayer() {
     auto& instance = sharedInstance();
-    if (!instance) instance = std::make_shared<SMSoundPlayer>(SMOpenALManager::sharedAudioManager());
+    if (!instance)
+        instance = std::make_shared<SMSoundPlayer>(SMOpenALManager::sharedAudioManager());
     return instance;
 }
 
 SMSoundPlayer::SMSoundPlayer(std::shared_ptr<SMOpenALManager> openalManager)
-    : soundsDirectory_(platform::resourcesDirectory() / "Sounds.bundle"), openalManager_(std::move(openalManager)) {
+    : soundsDirectory_(platform::resourcesDirectory() / "Sounds.bundle"),
+      openalManager_(std::move(openalManager)) {
     openalManager_->setDelegate(this);
 }
 
@@ -84,7 +88,9 @@ void SMSoundPlayer::againPlayFile() {
     playFile();
 }
 
-void SMSoundPlayer::soundHasFinishedPlaying() { againPlayFile(); }
+void SMSoundPlayer::soundHasFinishedPlaying() {
+    againPlayFile();
+}
 
 void SMSoundPlayer::playFileAfterUpdate() {
     auto& defaults = *platform::env().defaults;
@@ -93,7 +99,8 @@ void SMSoundPlayer::playFileAfterUpdate() {
         if (playing_ || defaults.boolForKey(kPauseAudioFileAfterSelectTestAudio)) return;
         while (!queue_.empty()) {
             playing_ = true;
-            const auto volume = voice::preferenceNumber(voice::currentProfilePreference(voice::kAudioFeedbackVolume));
+            const auto volume = voice::preferenceNumber(
+                voice::currentProfilePreference(voice::kAudioFeedbackVolume));
             if (volume) openalManager_->setVolume(static_cast<float>(*volume));
             const std::string path = queue_.front();
             queue_.pop_front();
@@ -111,7 +118,8 @@ void SMSoundPlayer::playFileAfterUpdate() {
 
 void SMSoundPlayer::pauseMusicIfRequired() {
     auto& music = *platform::env().musicPlayer;
-    if (!dipMusic() || music.playbackState() != platform::MusicPlayer::PlaybackState::Playing) return;
+    if (!dipMusic() || music.playbackState() != platform::MusicPlayer::PlaybackState::Playing)
+        return;
     music.pause();
     auto& defaults = *platform::env().defaults;
     defaults.setBool(kIpodLaunched, true);

@@ -10,7 +10,8 @@
 #include "voice/spoken_phrase.h"
 
 // Application-wide keys the phrase player reads and writes.
-inline constexpr const char* kPauseAudioFileAfterSelectTestAudio = "PAUSE_AUDIO_FILE_AFTER_SELECT_TEST_AUDIO";
+inline constexpr const char* kPauseAudioFileAfterSelectTestAudio =
+    "PAUSE_AUDIO_FILE_AFTER_SELECT_TEST_AUDIO";
 inline constexpr const char* kFirstTimePlayed = "FIRST_TIME_PLAYED";
 inline constexpr const char* kCountDownInProgress = "COUNT_DOWN_PREGRESS";
 inline constexpr const char* kIpodLaunched = "IPOD_LAUNCHED";
@@ -24,7 +25,7 @@ inline constexpr const char* kAudioFilesFinishedAfterPlay = "AUDIO_FILES_FINISHE
 // player's lock; notifications and music calls are made outside it, so their handlers may queue
 // and play again. Main thread.
 class SMSoundPlayer : public SMOpenALManagerDelegate {
-public:
+  public:
     // The process-wide player, created on first use; installing an environment drops it.
     static std::shared_ptr<SMSoundPlayer> getSharedSoundPlayer();
 
@@ -54,9 +55,11 @@ public:
 
     // Where the clip files are; by default "Sounds.bundle" in the shipped resources.
     const std::filesystem::path& soundsDirectory() const { return soundsDirectory_; }
-    void setSoundsDirectory(std::filesystem::path directory) { soundsDirectory_ = std::move(directory); }
+    void setSoundsDirectory(std::filesystem::path directory) {
+        soundsDirectory_ = std::move(directory);
+    }
 
-private:
+  private:
     void appendLocked(const voice::ClipNames& names);
     void playFileAfterUpdate();
     void pauseMusicIfRequired();

@@ -3,17 +3,18 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 
 namespace voice {
 
 namespace {
 
 constexpr std::array<const char*, 11> kActions = {
-    "activity_completed", "activity_paused", "activity_resumed", "activity_started",
-    "activity_stopped",   "completed",       "gps_loc_found",    "gps_loc_lost",
-    "warmup",             "cooldown",        "workout_summary",
+    "activity_completed", "activity_paused",  "activity_resumed",
+    "activity_started",   "activity_stopped", "completed",
+    "gps_loc_found",      "gps_loc_lost",     "warmup",
+    "cooldown",           "workout_summary",
 };
 
 enum class Reading { Number, Duration, Clock, DurationWithoutSecondsWord };
@@ -40,24 +41,42 @@ Reading readingOf(int type) {
 
 ClipNames titleOf(int type) {
     switch (type) {
-        case kAveragePace: return {"average_pace"};
-        case kAverageSpeed: return {"average_speed"};
-        case kCaloriesBurned: return {"calories_burned"};
-        case kCurrentPace: return {"current_pace"};
-        case kCurrentSpeed: return {"current_speed"};
-        case kDistance: return {"distance"};
-        case kElapsedTime: return {"elapsed_time"};
-        case kTotalDistance: return {"total_distance"};
-        case kTotalTime: return {"total_time"};
-        case kClimbed: return {"climbed"};
-        case kClock: return {"clock"};
-        case kMaxPace: return {"maxpace"};
-        case kMaxSpeed: return {"maxspeed"};
-        case kAheadByTime: return {"ahead_by", "time"};
-        case kBehindByTime: return {"behind_by", "time"};
-        case kAheadByDistance: return {"ahead_by", "distance"};
-        case kBehindByDistance: return {"behind_by", "distance"};
-        default: return {};
+        case kAveragePace:
+            return {"average_pace"};
+        case kAverageSpeed:
+            return {"average_speed"};
+        case kCaloriesBurned:
+            return {"calories_burned"};
+        case kCurrentPace:
+            return {"current_pace"};
+        case kCurrentSpeed:
+            return {"current_speed"};
+        case kDistance:
+            return {"distance"};
+        case kElapsedTime:
+            return {"elapsed_time"};
+        case kTotalDistance:
+            return {"total_distance"};
+        case kTotalTime:
+            return {"total_time"};
+        case kClimbed:
+            return {"climbed"};
+        case kClock:
+            return {"clock"};
+        case kMaxPace:
+            return {"maxpace"};
+        case kMaxSpeed:
+            return {"maxspeed"};
+        case kAheadByTime:
+            return {"ahead_by", "time"};
+        case kBehindByTime:
+            return {"behind_by", "time"};
+        case kAheadByDistance:
+            return {"ahead_by", "distance"};
+        case kBehindByDistance:
+            return {"behind_by", "distance"};
+        default:
+            return {};
     }
 }
 
@@ -103,15 +122,32 @@ void appendWholePart(ClipNames& clips, std::int64_t whole, std::size_t digits) {
 
 void appendNumberUnit(ClipNames& clips, int unit, bool singular) {
     switch (unit) {
-        case kKilometers: clips.push_back(singular ? "kilometer" : "kilometers"); break;
-        case kKilometersPerHour: clips.push_back("km_per_hr"); break;
-        case kMiles: clips.push_back(singular ? "mile" : "miles"); break;
-        case kMinutesPerKilometer: clips.push_back("min_per_km"); break;
-        case kMinutesPerMile: clips.push_back("min_per_mile"); break;
-        case kMilesPerHour: clips.push_back("mph"); break;
-        case kFeet: clips.push_back("feet"); break;
-        case kMeters: clips.push_back("meters"); break;
-        default: break;
+        case kKilometers:
+            clips.push_back(singular ? "kilometer" : "kilometers");
+            break;
+        case kKilometersPerHour:
+            clips.push_back("km_per_hr");
+            break;
+        case kMiles:
+            clips.push_back(singular ? "mile" : "miles");
+            break;
+        case kMinutesPerKilometer:
+            clips.push_back("min_per_km");
+            break;
+        case kMinutesPerMile:
+            clips.push_back("min_per_mile");
+            break;
+        case kMilesPerHour:
+            clips.push_back("mph");
+            break;
+        case kFeet:
+            clips.push_back("feet");
+            break;
+        case kMeters:
+            clips.push_back("meters");
+            break;
+        default:
+            break;
     }
 }
 
@@ -129,8 +165,9 @@ ClipNames durationClips(double value, int unit, Reading reading) {
     // Durations are whole seconds; what cannot be one (negative, not a number, beyond any
     // recording) reads as zero rather than as nonsense.
     constexpr double kLongest = 1.0e9;
-    const std::int64_t seconds =
-        std::isfinite(value) && value > 0.0 ? static_cast<std::int64_t>(std::min(value, kLongest)) : 0;
+    const std::int64_t seconds = std::isfinite(value) && value > 0.0
+                                     ? static_cast<std::int64_t>(std::min(value, kLongest))
+                                     : 0;
     const bool clock = reading == Reading::Clock;
 
     if (seconds >= 3600) {
@@ -172,7 +209,8 @@ ClipNames numberClips(double value, int decimalPlaces, bool& singular) {
     const std::string formatted(text);
     const auto point = formatted.find('.');
     const std::string whole = formatted.substr(0, point);
-    const std::string fraction = point == std::string::npos ? std::string() : formatted.substr(point + 1);
+    const std::string fraction =
+        point == std::string::npos ? std::string() : formatted.substr(point + 1);
 
     if (whole.size() <= 4) {
         const std::int64_t number = std::stoll(whole);
@@ -206,24 +244,48 @@ ClipNames statClips(int type, double value, int unit, int decimalPlaces, bool& s
 ClipNames paceIntervalClips(const PaceIntervalAnnouncement& interval, int when, bool& singular) {
     ClipNames clips;
     switch (when) {
-        case 0: clips.push_back("first_interval"); break;
-        case 1: clips.push_back("next_interval"); break;
-        case 2: clips.push_back("final_interval"); break;
-        default: break;
+        case 0:
+            clips.push_back("first_interval");
+            break;
+        case 1:
+            clips.push_back("next_interval");
+            break;
+        case 2:
+            clips.push_back("final_interval");
+            break;
+        default:
+            break;
     }
     switch (interval.pace) {
-        case 0: clips.push_back("stop"); break;
-        case 1: clips.push_back("slow"); break;
-        case 2: clips.push_back("medium"); break;
-        case 3: clips.push_back("fast"); break;
-        default: break;
+        case 0:
+            clips.push_back("stop");
+            break;
+        case 1:
+            clips.push_back("slow");
+            break;
+        case 2:
+            clips.push_back("medium");
+            break;
+        case 3:
+            clips.push_back("fast");
+            break;
+        default:
+            break;
     }
     ClipNames length;
     switch (interval.type) {
-        case 0: length = statClips(kDistance, interval.amount, kKilometers, 2, singular); break;
-        case 1: length = statClips(kDistance, interval.amount, kMiles, 2, singular); break;
-        case 2: length = statClips(kUntitledDuration, std::trunc(interval.amount), kNoUnit, 0, singular); break;
-        default: break;
+        case 0:
+            length = statClips(kDistance, interval.amount, kKilometers, 2, singular);
+            break;
+        case 1:
+            length = statClips(kDistance, interval.amount, kMiles, 2, singular);
+            break;
+        case 2:
+            length =
+                statClips(kUntitledDuration, std::trunc(interval.amount), kNoUnit, 0, singular);
+            break;
+        default:
+            break;
     }
     clips.insert(clips.end(), length.begin(), length.end());
     clips.push_back(kSpaceClip);

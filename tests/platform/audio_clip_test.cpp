@@ -10,11 +10,12 @@
 namespace {
 
 class AudioClipTest : public testing::Test {
-protected:
+  protected:
     ~AudioClipTest() override { std::filesystem::remove_all(directory_); }
 
     // A file of `frames` frames counting up from 0 in `format`.
-    std::filesystem::path write(const std::string& name, int format, int channels, sf_count_t frames = 100) {
+    std::filesystem::path write(const std::string& name, int format, int channels,
+                                sf_count_t frames = 100) {
         const auto path = directory_ / name;
         SF_INFO info{};
         info.samplerate = 16000;
@@ -67,9 +68,12 @@ TEST_F(AudioClipTest, RefusesWhatASoundSourceCannotTakeAndSaysWhy) {
         std::string message;
     } const cases[] = {
         {directory_ / "missing.caf", "MyGetOpenALAudioData: AudioFileOpenURL FAILED, Error = 2"},
-        {directory_ / "text.caf", "MyGetOpenALAudioData: AudioFileGetProperty(kAudioFileProperty_DataFormat) FAILED"},
-        {write("surround.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 3), platform::kClipTooManyChannels},
-        {write("big.caf", SF_FORMAT_CAF | SF_FORMAT_PCM_16 | SF_ENDIAN_BIG, 1), platform::kClipNotLittleEndianPcm},
+        {directory_ / "text.caf",
+         "MyGetOpenALAudioData: AudioFileGetProperty(kAudioFileProperty_DataFormat) FAILED"},
+        {write("surround.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 3),
+         platform::kClipTooManyChannels},
+        {write("big.caf", SF_FORMAT_CAF | SF_FORMAT_PCM_16 | SF_ENDIAN_BIG, 1),
+         platform::kClipNotLittleEndianPcm},
         {write("float.wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 1), platform::kClipNotLittleEndianPcm},
         {write("deep.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_24, 1), platform::kClipBadSampleSize},
         {write("empty.caf", SF_FORMAT_CAF | SF_FORMAT_PCM_16 | SF_ENDIAN_LITTLE, 1, 0),

@@ -27,10 +27,11 @@ std::shared_ptr<const platform::AudioClip> tone(double seconds) {
 }
 
 class OpenALAudioOutputTest : public testing::Test {
-protected:
+  protected:
     OpenALAudioOutputTest() {
         useNullBackEnd();
-        previousSink_ = platform::setLogSink([this](std::string_view line) { logged_ += std::string(line) + "\n"; });
+        previousSink_ = platform::setLogSink(
+            [this](std::string_view line) { logged_ += std::string(line) + "\n"; });
     }
     ~OpenALAudioOutputTest() override { platform::setLogSink(previousSink_); }
 

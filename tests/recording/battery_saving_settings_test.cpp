@@ -24,10 +24,12 @@ TEST(BatterySavingSettingsTest, PickerRowsStoreTheirPercentageAsAReal) {
 
     for (int outside : {-1, 56}) {
         SMBatterySavingSettings::selectRow(outside);
-        EXPECT_EQ(voice::currentProfilePreference(voice::kBatterySavingPercentage), "25.000000") << outside;
+        EXPECT_EQ(voice::currentProfilePreference(voice::kBatterySavingPercentage), "25.000000")
+            << outside;
     }
     voice::setCurrentProfilePreference(voice::kBatterySavingPercentage, "75.000000");
-    EXPECT_EQ(SMBatterySavingSettings::selectedRow(), 5) << "a stored value the picker lacks shows the default";
+    EXPECT_EQ(SMBatterySavingSettings::selectedRow(), 5)
+        << "a stored value the picker lacks shows the default";
 }
 
 TEST(BatterySavingSettingsTest, TheSwitchIsStoredAsAWholeNumber) {
@@ -45,18 +47,21 @@ TEST(BatterySavingSettingsTest, ListedOnlyWhenTheDeviceReportsABatteryLevel) {
         bool monitoring;
         float level;
         bool listed;
-    } const cases[] = {{true, 0.5f, true}, {true, 0.0f, true}, {true, -1.0f, false}, {false, 0.5f, false}};
+    } const cases[] = {
+        {true, 0.5f, true}, {true, 0.0f, true}, {true, -1.0f, false}, {false, 0.5f, false}};
     for (const auto& c : cases) {
         platform::FixedBattery battery(c.level);
         battery.setMonitoringEnabled(c.monitoring);
-        EXPECT_EQ(SMBatterySavingSettings::isListed(battery), c.listed) << c.monitoring << " " << c.level;
+        EXPECT_EQ(SMBatterySavingSettings::isListed(battery), c.listed)
+            << c.monitoring << " " << c.level;
     }
 }
 
 TEST(BatterySavingSettingsTest, EveryLabelHasAWording) {
     platform::TestEnvironment test;
-    for (const char* key : {kBatterySavingSectionTitleKey, kBatterySavingActivateLabelKey, kBatterySavingPickerTitleKey,
-                            kBatterySavingItemLabelKey, kBatterySavingItemIconKey}) {
+    for (const char* key :
+         {kBatterySavingSectionTitleKey, kBatterySavingActivateLabelKey,
+          kBatterySavingPickerTitleKey, kBatterySavingItemLabelKey, kBatterySavingItemIconKey}) {
         EXPECT_FALSE(platform::localizedString(key).empty()) << key;
     }
 }

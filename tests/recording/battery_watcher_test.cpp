@@ -9,15 +9,15 @@
 namespace {
 
 class BatteryWatcherTest : public testing::Test {
-protected:
+  protected:
     BatteryWatcherTest() { test_.battery().setMonitoringEnabled(true); }
 
     void check() { test_.loop().fastForwardBy(SMBatteryWatcher::kCheckInterval); }
 
     platform::TestEnvironment test_;
     int posted_ = 0;
-    platform::ObserverToken observer_ =
-        platform::env().notifications->addObserver(kMinimumBatteryLevelReached, [this](const auto&) { ++posted_; });
+    platform::ObserverToken observer_ = platform::env().notifications->addObserver(
+        kMinimumBatteryLevelReached, [this](const auto&) { ++posted_; });
 };
 
 TEST_F(BatteryWatcherTest, PostsWhenTheLevelReachesTheChosenPercentageWhileSavingIsOn) {
@@ -45,7 +45,7 @@ TEST_F(BatteryWatcherTest, PostsWhenTheLevelReachesTheChosenPercentageWhileSavin
         voice::setCurrentProfilePreference(voice::kBatterySavingPercentage, c.percentage);
         int posted = 0;
         auto observer = platform::env().notifications->addObserver(kMinimumBatteryLevelReached,
-                                                                    [&](const auto&) { ++posted; });
+                                                                   [&](const auto&) { ++posted; });
         SMBatteryWatcher watcher;
         test.loop().fastForwardBy(SMBatteryWatcher::kCheckInterval - 0.001);
         EXPECT_EQ(posted, 0) << c.what << ": not before the first check";

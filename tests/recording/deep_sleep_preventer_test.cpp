@@ -9,7 +9,7 @@ namespace {
 using Category = platform::AudioSession::Category;
 
 class DeepSleepPreventerTest : public testing::Test {
-protected:
+  protected:
     platform::TestEnvironment test_;
     platform::AudioSession& session_ = *platform::env().audioSession;
     platform::SilentAudioOutput& output_ = test_.audioOutput();
@@ -45,7 +45,8 @@ TEST_F(DeepSleepPreventerTest, AnInterruptionSuspendsSoundUntilItEnds) {
     EXPECT_TRUE(session_.isActive());
     EXPECT_FALSE(output_.isSuspended());
     EXPECT_FALSE(DeepSleepPreventer::isInterrupted());
-    EXPECT_EQ(output_.contextGeneration(), 1u) << "the saved context is made current again, not replaced";
+    EXPECT_EQ(output_.contextGeneration(), 1u)
+        << "the saved context is made current again, not replaced";
 }
 
 TEST_F(DeepSleepPreventerTest, ComingBackWithoutAnInterruptionChangesNothing) {

@@ -16,19 +16,22 @@ struct Started {
 };
 
 class SoundPlayerTest : public testing::Test {
-protected:
+  protected:
     SoundPlayerTest() {
         std::filesystem::create_directories(sounds_);
         test_.audioOutput().open();
         player_->setSoundsDirectory(sounds_);
     }
 
-    void clip(const std::string& name, double seconds) { voice_test::writeClip(sounds_ / (name + ".caf"), seconds, 1000); }
+    void clip(const std::string& name, double seconds) {
+        voice_test::writeClip(sounds_ / (name + ".caf"), seconds, 1000);
+    }
 
     // The clips started so far, by name, in the order they started.
     std::vector<Started> started() {
         std::map<platform::AudioOutput::SourceId, std::string> names;
-        for (const auto& [path, source] : SMOpenALManager::sharedAudioManager()->soundReferences()) {
+        for (const auto& [path, source] :
+             SMOpenALManager::sharedAudioManager()->soundReferences()) {
             names[source] = std::filesystem::path(path).stem().string();
         }
         std::vector<Started> result;
@@ -49,8 +52,8 @@ protected:
     std::filesystem::path sounds_ = test_.dataDirectory() / "Sounds.bundle";
     std::shared_ptr<SMSoundPlayer> player_ = SMSoundPlayer::getSharedSoundPlayer();
     int finished_ = 0;
-    platform::ObserverToken finishedObserver_ =
-        platform::env().notifications->addObserver(kAudioFilesFinishedAfterPlay, [this](const auto&) { ++finished_; });
+    platform::ObserverToken finishedObserver_ = platform::env().notifications->addObserver(
+        kAudioFilesFinishedAfterPlay, [this](const auto&) { ++finished_; });
 };
 
 TEST_F(SoundPlayerTest, PlaysTheQueueOneClipAfterAnotherInOrder) {
@@ -78,7 +81,8 @@ TEST_F(SoundPlayerTest, PlaysTheQueueOneClipAfterAnotherInOrder) {
     for (std::size_t i = 1; i < clips.size(); ++i) {
         const double end = clips[i - 1].at + lengths[i - 1];
         EXPECT_GE(clips[i].at, end - kClockResolution) << clips[i].name;
-        EXPECT_LE(clips[i].at, end + SMOpenALManager::kStatusPollInterval + kClockResolution) << clips[i].name;
+        EXPECT_LE(clips[i].at, end + SMOpenALManager::kStatusPollInterval + kClockResolution)
+            << clips[i].name;
     }
     EXPECT_FALSE(player_->playing());
     EXPECT_TRUE(player_->soundFilesArray().empty());
@@ -92,7 +96,8 @@ TEST_F(SoundPlayerTest, SkipsClipsThatCannotBeLoadedAndGoesOn) {
     clip("5", 0.1);
     clip("silence", 0.0);
     std::ofstream(sounds_ / "garbled.caf") << "not a sound file";
-    for (const char* name : {"distance", "missing", "garbled", "silence", "5"}) player_->addSoundFile(name);
+    for (const char* name : {"distance", "missing", "garbled", "silence", "5"})
+        player_->addSoundFile(name);
 
     testing::internal::CaptureStdout();
     player_->playFile();
@@ -100,9 +105,12 @@ TEST_F(SoundPlayerTest, SkipsClipsThatCannotBeLoadedAndGoesOn) {
     const std::string printed = testing::internal::GetCapturedStdout();
 
     EXPECT_EQ(startedNames(), (std::vector<std::string>{"distance", "5"}));
-    EXPECT_NE(printed.find("MyGetOpenALAudioData: AudioFileOpenURL FAILED"), std::string::npos) << printed;
-    EXPECT_NE(printed.find("AudioFileGetProperty(kAudioFileProperty_DataFormat) FAILED"), std::string::npos);
-    EXPECT_NE(printed.find("AudioFileGetProperty(kAudioFilePropertyAudioDataByteCount) FAILED"), std::string::npos);
+    EXPECT_NE(printed.find("MyGetOpenALAudioData: AudioFileOpenURL FAILED"), std::string::npos)
+        << printed;
+    EXPECT_NE(printed.find("AudioFileGetProperty(kAudioFileProperty_DataFormat) FAILED"),
+              std::string::npos);
+    EXPECT_NE(printed.find("AudioFileGetProperty(kAudioFilePropertyAudioDataByteCount) FAILED"),
+              std::string::npos);
     EXPECT_FALSE(player_->playing());
     EXPECT_EQ(finished_, 1);
 }
@@ -190,7 +198,8 @@ TEST_F(SoundPlayerTest, VolumeIsReadAtEveryClipStart) {
         player_->addSoundFile(step.clip);
         player_->playFile();
         ASSERT_EQ(started().back().name, step.clip);
-        EXPECT_FLOAT_EQ(test_.audioOutput().gain(test_.audioOutput().starts().back().source), step.expected)
+        EXPECT_FLOAT_EQ(test_.audioOutput().gain(test_.audioOutput().starts().back().source),
+                        step.expected)
             << step.clip;
         test_.loop().fastForwardBy(0.2);
     }
@@ -218,11 +227,16 @@ TEST_F(SoundPlayerTest, MusicIsPausedWhileSpeakingOnlyWhenDippingIsOn) {
         State afterwards;
         bool launchedKeyAfterwards;
     } const cases[] = {
-        {"dip pauses and resumes", "1", State::Playing, false, State::Paused, State::Playing, false},
-        {"a countdown keeps it paused", "1", State::Playing, true, State::Paused, State::Paused, true},
-        {"dip off leaves it playing", "0", State::Playing, false, State::Playing, State::Playing, false},
-        {"music the user paused stays paused", "1", State::Paused, false, State::Paused, State::Paused, false},
-        {"stopped music stays stopped", "1", State::Stopped, false, State::Stopped, State::Stopped, false},
+        {"dip pauses and resumes", "1", State::Playing, false, State::Paused, State::Playing,
+         false},
+        {"a countdown keeps it paused", "1", State::Playing, true, State::Paused, State::Paused,
+         true},
+        {"dip off leaves it playing", "0", State::Playing, false, State::Playing, State::Playing,
+         false},
+        {"music the user paused stays paused", "1", State::Paused, false, State::Paused,
+         State::Paused, false},
+        {"stopped music stays stopped", "1", State::Stopped, false, State::Stopped, State::Stopped,
+         false},
     };
     clip("completed", 0.1);
     for (const auto& c : cases) {
@@ -241,7 +255,8 @@ TEST_F(SoundPlayerTest, MusicIsPausedWhileSpeakingOnlyWhenDippingIsOn) {
         EXPECT_EQ(music.playbackState(), c.whileSpeaking) << c.what;
         test.loop().fastForwardBy(1.0);
         EXPECT_EQ(music.playbackState(), c.afterwards) << c.what;
-        EXPECT_EQ(platform::env().defaults->boolForKey(kIpodLaunched), c.launchedKeyAfterwards) << c.what;
+        EXPECT_EQ(platform::env().defaults->boolForKey(kIpodLaunched), c.launchedKeyAfterwards)
+            << c.what;
     }
 }
 

@@ -86,10 +86,16 @@ TEST(WaveOutputTest, ASummaryPlaysItsClipsInQueueOrderWithShortGaps) {
     const auto sounds = data / "Sounds.bundle";
     std::filesystem::create_directories(sounds);
     const std::vector<Clip> clips = {
-        {"activity_completed", 0.2, 2000}, {"distance", 0.15, 5000}, {"5", 0.1, 8000},       {"point", 0.12, 11000},
-        {"2", 0.09, 14000},                {"kilometers", 0.18, 17000}, {"space", 0.08, 20000},
+        {"activity_completed", 0.2, 2000},
+        {"distance", 0.15, 5000},
+        {"5", 0.1, 8000},
+        {"point", 0.12, 11000},
+        {"2", 0.09, 14000},
+        {"kilometers", 0.18, 17000},
+        {"space", 0.08, 20000},
     };
-    for (const auto& clip : clips) voice_test::writeClip(sounds / (clip.name + ".caf"), clip.seconds, clip.amplitude, kRate);
+    for (const auto& clip : clips)
+        voice_test::writeClip(sounds / (clip.name + ".caf"), clip.seconds, clip.amplitude, kRate);
 
     ASSERT_TRUE(environment->audioOutput->open());
     auto player = SMSoundPlayer::getSharedSoundPlayer();
@@ -98,10 +104,11 @@ TEST(WaveOutputTest, ASummaryPlaysItsClipsInQueueOrderWithShortGaps) {
     player->sayStat(voice::kDistance, 5.2, voice::kKilometers, 1);
     auto& loop = static_cast<platform::SystemRunLoop&>(*environment->runLoop);
     bool finished = false;
-    auto done = environment->notifications->addObserver(kAudioFilesFinishedAfterPlay, [&](const auto&) {
-        finished = true;
-        loop.stop();
-    });
+    auto done =
+        environment->notifications->addObserver(kAudioFilesFinishedAfterPlay, [&](const auto&) {
+            finished = true;
+            loop.stop();
+        });
     auto deadline = loop.scheduleTimer(10.0, false, [&](platform::Timer&) { loop.stop(); });
     player->playFile();
     loop.run();
@@ -125,7 +132,8 @@ TEST(WaveOutputTest, ASummaryPlaysItsClipsInQueueOrderWithShortGaps) {
             continue;
         }
         const auto& expected = clips[std::min(heard.size(), clips.size() - 1)];
-        EXPECT_NEAR(static_cast<double>(run.length), expected.seconds * kRate, 8.0) << expected.name;
+        EXPECT_NEAR(static_cast<double>(run.length), expected.seconds * kRate, 8.0)
+            << expected.name;
         heard.push_back(run.amplitude);
         clipSamples += run.length;
     }
