@@ -13,24 +13,15 @@ namespace platform {
 
 namespace {
 
-bool hasSoundDevice() {
-    std::error_code ec;
-    if (std::filesystem::exists("/dev/snd", ec)) return true;
-    if (const char* server = std::getenv("PULSE_SERVER"); server != nullptr && *server != '\0')
-        return true;
-    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-        runtime != nullptr && *runtime != '\0') {
-        const std::filesystem::path directory(runtime);
-        return std::filesystem::exists(directory / "pulse" / "native", ec) ||
-               std::filesystem::exists(directory / "pipewire-0", ec);
-    }
-    return false;
-}
-
 void chooseBackEndOnce() {
     static std::once_flag once;
     std::call_once(once, [] {
-        if (std::getenv("ALSOFT_DRIVERS") != nullptr || hasSoundDevice()) return;
+        const char* pulseServer = std::getenv("PULSE_SERVER");
+        const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+        if (std::getenv("ALSOFT_DRIVERS") != nullptr ||
+            hasSoundDevice("/dev/snd", pulseServer ? pulseServer : "", runtime ? runtime : "")) {
+            return;
+        }
         ::setenv("ALSOFT_DRIVERS", "null", 0);
         log("audio: no sound device found, using OpenAL's null back end");
     });
@@ -61,6 +52,15 @@ ALenum formatOf(const AudioClip& clip) {
 }
 
 }  // namespace
+
+bool hasSoundDevice(const std::filesystem::path& alsaDevices, const std::string& pulseServer,
+                    const std::filesystem::path& runtimeDirectory) {
+    std::error_code ec;
+    if (std::filesystem::exists(alsaDevices, ec) || !pulseServer.empty()) return true;
+    if (runtimeDirectory.empty()) return false;
+    return std::filesystem::exists(runtimeDirectory / "pulse" / "native", ec) ||
+           std::filesystem::exists(runtimeDirectory / "pipewire-0", ec);
+}
 
 OpenALAudioOutput::~OpenALAudioOutput() {
     close();

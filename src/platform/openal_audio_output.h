@@ -1,6 +1,8 @@
 #pragma once
 
+#include <filesystem>
 #include <map>
+#include <string>
 
 #include "platform/audio_output.h"
 
@@ -59,5 +61,11 @@ class OpenALAudioOutput final : public AudioOutput {
     // so a queue waits for the interruption to end instead of draining.
     std::optional<SourceId> lastStarted_;
 };
+
+// Whether the machine offers OpenAL Soft a sound device: ALSA devices (`alsaDevices`, normally
+// /dev/snd), a PulseAudio server named in `pulseServer` ($PULSE_SERVER), or a PulseAudio or
+// PipeWire socket in `runtimeDirectory` ($XDG_RUNTIME_DIR).
+bool hasSoundDevice(const std::filesystem::path& alsaDevices, const std::string& pulseServer,
+                    const std::filesystem::path& runtimeDirectory);
 
 }  // namespace platform

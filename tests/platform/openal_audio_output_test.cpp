@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 
 #include "platform/log.h"
+#include "platform/test_environment.h"
 
 namespace {
 
@@ -85,6 +87,33 @@ TEST_F(OpenALAudioOutputTest, RefusesEmptyClipsAndClosedDevices) {
     ASSERT_TRUE(output.open());
     EXPECT_FALSE(output.createSource(tone(0.0), 1.0f)) << "an empty buffer is never played";
     EXPECT_FALSE(output.createSource(nullptr, 1.0f));
+}
+
+TEST(SoundDeviceTest, FoundByAlsaDevicesOrASoundServer) {
+    const auto root = platform::makeTemporaryDirectory();
+    std::filesystem::create_directories(root / "snd");
+    std::filesystem::create_directories(root / "pulse-run" / "pulse");
+    std::ofstream(root / "pulse-run" / "pulse" / "native") << "";
+    std::filesystem::create_directories(root / "pipewire-run");
+    std::ofstream(root / "pipewire-run" / "pipewire-0") << "";
+    std::filesystem::create_directories(root / "empty-run");
+    struct Case {
+        const char* what;
+        std::filesystem::path alsa;
+        std::string pulseServer;
+        std::filesystem::path runtime;
+        bool found;
+    } const cases[] = {
+        {"ALSA devices", root / "snd", "", "", true},
+        {"a named PulseAudio server", root / "none", "tcp:studio", "", true},
+        {"a PulseAudio socket", root / "none", "", root / "pulse-run", true},
+        {"a PipeWire socket", root / "none", "", root / "pipewire-run", true},
+        {"a headless machine", root / "none", "", root / "empty-run", false},
+        {"no runtime directory", root / "none", "", "", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(platform::hasSoundDevice(c.alsa, c.pulseServer, c.runtime), c.found) << c.what;
+    std::filesystem::remove_all(root);
 }
 
 }  // namespace
