@@ -21,8 +21,7 @@ void printHelp(std::ostream& out) {
            "usage: quenta [COMMAND] [options]\n\n"
            "Commands:\n";
     for (const auto& command : commands()) {
-        out << "  " << command.name
-            << std::string(12 - std::min<std::size_t>(11, command.name.size()), ' ')
+        out << "  " << command.name << std::string(12 - std::min<std::size_t>(11, command.name.size()), ' ')
             << command.summary << "\n";
     }
     out << "\n`quenta COMMAND --help` tells more about a command.\n";
@@ -66,10 +65,8 @@ int runQuenta(const std::vector<std::string>& words, CommandIO io) {
 namespace cli {
 
 bool reportUnknownOptions(const Arguments& arguments, std::ostream& err) {
-    for (const auto& option : arguments.unknownOptions())
-        err << "quenta: unknown option " << option << "\n";
-    if (arguments.missingValue())
-        err << "quenta: " << *arguments.missingValue() << " needs a value\n";
+    for (const auto& option : arguments.unknownOptions()) err << "quenta: unknown option " << option << "\n";
+    if (arguments.missingValue()) err << "quenta: " << *arguments.missingValue() << " needs a value\n";
     return arguments.unknownOptions().empty() && !arguments.missingValue();
 }
 

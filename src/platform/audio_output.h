@@ -16,7 +16,7 @@ namespace platform {
 // the device is closed and opened again, the output uploads the kept clip again on first use.
 // Operations on a source while the output is closed do nothing and report not playing.
 class AudioOutput {
-  public:
+public:
     using SourceId = std::uint32_t;
 
     virtual ~AudioOutput() = default;

@@ -8,7 +8,7 @@ namespace platform {
 // session, so this keeps the settings the system makes and delivers interruptions to the
 // listener when the platform (or a test) reports one. Main thread only.
 class AudioSession {
-  public:
+public:
     enum class Category { None, MediaPlayback };
     // 1: an interruption begins; 0: it ends.
     using InterruptionListener = std::function<void(int state)>;
@@ -31,7 +31,7 @@ class AudioSession {
     // Tells the listener that an interruption begins or ends.
     void interrupt(int state);
 
-  private:
+private:
     InterruptionListener listener_;
     Category category_ = Category::None;
     bool mixWithOthers_ = false;

@@ -45,9 +45,7 @@ struct Environment {
     static void addResetHook(std::function<void()> hook);
 };
 
-inline Environment& env() {
-    return Environment::current();
-}
+inline Environment& env() { return Environment::current(); }
 
 // The localised text of `key`, empty when the table has none.
 std::string localizedString(const std::string& key);

@@ -16,7 +16,7 @@ namespace platform {
 // Clip bytes are attached to buffers without a copy when the library offers
 // "alBufferDataStatic"; otherwise they are uploaded once. Main thread only.
 class OpenALAudioOutput final : public AudioOutput {
-  public:
+public:
     OpenALAudioOutput() = default;
     ~OpenALAudioOutput() override;
     OpenALAudioOutput(const OpenALAudioOutput&) = delete;
@@ -37,7 +37,7 @@ class OpenALAudioOutput final : public AudioOutput {
     bool start(SourceId source) override;
     bool isPlaying(SourceId source) const override;
 
-  private:
+private:
     struct Source {
         std::shared_ptr<const AudioClip> clip;
         float gain = 1.0f;

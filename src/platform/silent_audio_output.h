@@ -11,7 +11,7 @@ namespace platform {
 // A sound device that makes no sound: a started source plays for its clip's length on `clock`.
 // Tests use it on manual time; it also stands in where no real output is wanted.
 class SilentAudioOutput final : public AudioOutput {
-  public:
+public:
     explicit SilentAudioOutput(const Clock& clock) : clock_(clock) {}
 
     bool open() override;
@@ -37,7 +37,7 @@ class SilentAudioOutput final : public AudioOutput {
     float gain(SourceId source) const;
     const std::vector<Start>& starts() const { return starts_; }
 
-  private:
+private:
     struct Source {
         std::shared_ptr<const AudioClip> clip;
         float gain = 1.0f;

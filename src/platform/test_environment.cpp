@@ -9,8 +9,7 @@
 namespace platform {
 
 std::filesystem::path makeTemporaryDirectory(const std::string& prefix) {
-    const std::string pattern =
-        (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
+    const std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
     std::vector<char> buffer(pattern.begin(), pattern.end());
     buffer.push_back('\0');
     if (::mkdtemp(buffer.data()) == nullptr) throw std::runtime_error("cannot create " + pattern);
@@ -24,8 +23,7 @@ TestEnvironment::TestEnvironment()
     environment_->runLoop = loop_;
     environment_->notifications = std::make_shared<NotificationCenter>();
     environment_->dataDirectory = makeTemporaryDirectory();
-    environment_->defaults =
-        std::make_shared<Defaults>(environment_->dataDirectory / "defaults.json");
+    environment_->defaults = std::make_shared<Defaults>(environment_->dataDirectory / "defaults.json");
     environment_->localization =
         std::make_shared<Localization>(resourcesDirectory() / "strings" / "en.json");
     audioOutput_ = std::make_shared<SilentAudioOutput>(*clock_);
@@ -44,8 +42,7 @@ TestEnvironment::~TestEnvironment() {
 }
 
 void TestEnvironment::reloadDefaults() {
-    environment_->defaults =
-        std::make_shared<Defaults>(environment_->dataDirectory / "defaults.json");
+    environment_->defaults = std::make_shared<Defaults>(environment_->dataDirectory / "defaults.json");
 }
 
 }  // namespace platform

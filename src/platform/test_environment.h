@@ -14,10 +14,9 @@ namespace platform {
 // A whole environment for a test: manual time, a manual run loop, a fresh notification centre,
 // defaults in a temporary data directory that is removed afterwards, a silent audio output on
 // manual time (closed until opened), a music player without a library and a battery of unknown
-// level. Constructing it
-// installs it (resetting every singleton); destroying it uninstalls it.
+// level. Constructing it installs it (resetting every singleton); destroying it uninstalls it.
 class TestEnvironment {
-  public:
+public:
     TestEnvironment();
     ~TestEnvironment();
     TestEnvironment(const TestEnvironment&) = delete;
@@ -34,7 +33,7 @@ class TestEnvironment {
     // Reads the defaults file again, as a restarted program would.
     void reloadDefaults();
 
-  private:
+private:
     std::shared_ptr<ManualClock> clock_;
     std::shared_ptr<ManualRunLoop> loop_;
     std::shared_ptr<Environment> environment_;

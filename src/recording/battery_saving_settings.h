@@ -19,7 +19,7 @@ inline constexpr const char* kBatterySavingItemIconKey = "settings.item.batteryS
 // them: a switch ("battery_Saving_On", stored as "%i") and a percentage picker with the rows
 // "5 %" to "60 %" ("battery_Saving_Percentage", stored as "%f"). Main thread only.
 class SMBatterySavingSettings {
-  public:
+public:
     static constexpr int kLowestPercentage = 5;
     static constexpr int kHighestPercentage = 60;
     static constexpr int kDefaultPercentage = 10;

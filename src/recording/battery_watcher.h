@@ -14,7 +14,7 @@ inline constexpr const char* kMinimumBatteryLevelReached = "minimum_Battery_Leve
 // switched off and on. A level the device cannot report is never low. The owner keeps it; it
 // checks on the main run loop every `kCheckInterval` seconds until destroyed.
 class SMBatteryWatcher {
-  public:
+public:
     static constexpr platform::TimeInterval kCheckInterval = 30.0;
 
     SMBatteryWatcher();
@@ -25,7 +25,7 @@ class SMBatteryWatcher {
     // One look at the battery, as the timer takes it.
     void check();
 
-  private:
+private:
     std::shared_ptr<platform::Timer> timer_;
     bool posted_ = false;
 };

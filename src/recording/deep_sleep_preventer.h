@@ -4,7 +4,7 @@
 // up so that the application's sounds play in the background and mix with the user's music.
 // Class operations over the environment's audio session and audio output; main thread only.
 class DeepSleepPreventer {
-  public:
+public:
     // Sets up the session (media playback, mixing with others, active) and opens the default
     // sound device with a new context. `audioDip` is only logged: the player dips the music
     // itself. Without a device the session stays active and no context exists.

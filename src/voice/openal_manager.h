@@ -10,7 +10,7 @@
 
 // Told when a clip started by `SMOpenALManager` has stopped playing.
 class SMOpenALManagerDelegate {
-  public:
+public:
     virtual ~SMOpenALManagerDelegate() = default;
     virtual void soundHasFinishedPlaying() = 0;
 };
@@ -20,7 +20,7 @@ class SMOpenALManagerDelegate {
 // environment in tests). The end of a clip is found by a run-loop timer that looks at the
 // playing source every 5 ms and tells the delegate on the main thread. Main thread only.
 class SMOpenALManager {
-  public:
+public:
     using SourceId = platform::AudioOutput::SourceId;
     static constexpr platform::TimeInterval kStatusPollInterval = 0.005;
 
@@ -50,7 +50,7 @@ class SMOpenALManager {
     std::optional<SourceId> sourcePlaying() const { return sourcePlaying_; }
     const std::map<std::string, SourceId>& soundReferences() const { return soundReferences_; }
 
-  private:
+private:
     void stopWatching();
 
     std::shared_ptr<platform::AudioOutput> output_;

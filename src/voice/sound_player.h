@@ -25,7 +25,7 @@ inline constexpr const char* kAudioFilesFinishedAfterPlay = "AUDIO_FILES_FINISHE
 // player's lock; notifications and music calls are made outside it, so their handlers may queue
 // and play again. Main thread.
 class SMSoundPlayer : public SMOpenALManagerDelegate {
-  public:
+public:
     // The process-wide player, created on first use; installing an environment drops it.
     static std::shared_ptr<SMSoundPlayer> getSharedSoundPlayer();
 
@@ -59,7 +59,7 @@ class SMSoundPlayer : public SMOpenALManagerDelegate {
         soundsDirectory_ = std::move(directory);
     }
 
-  private:
+private:
     void appendLocked(const voice::ClipNames& names);
     void playFileAfterUpdate();
     void pauseMusicIfRequired();

@@ -16,7 +16,7 @@ struct Outcome {
 };
 
 class SayCommandTest : public testing::Test {
-  protected:
+protected:
     ~SayCommandTest() override { std::filesystem::remove_all(directory_); }
 
     Outcome say(std::vector<std::string> words) {

@@ -10,7 +10,7 @@
 namespace {
 
 class AudioClipTest : public testing::Test {
-  protected:
+protected:
     ~AudioClipTest() override { std::filesystem::remove_all(directory_); }
 
     // A file of `frames` frames counting up from 0 in `format`.

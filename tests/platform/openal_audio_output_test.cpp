@@ -29,7 +29,7 @@ std::shared_ptr<const platform::AudioClip> tone(double seconds) {
 }
 
 class OpenALAudioOutputTest : public testing::Test {
-  protected:
+protected:
     OpenALAudioOutputTest() {
         useNullBackEnd();
         previousSink_ = platform::setLogSink(

@@ -9,7 +9,7 @@
 namespace {
 
 class BatteryWatcherTest : public testing::Test {
-  protected:
+protected:
     BatteryWatcherTest() { test_.battery().setMonitoringEnabled(true); }
 
     void check() { test_.loop().fastForwardBy(SMBatteryWatcher::kCheckInterval); }

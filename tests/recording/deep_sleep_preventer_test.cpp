@@ -9,7 +9,7 @@ namespace {
 using Category = platform::AudioSession::Category;
 
 class DeepSleepPreventerTest : public testing::Test {
-  protected:
+protected:
     platform::TestEnvironment test_;
     platform::AudioSession& session_ = *platform::env().audioSession;
     platform::SilentAudioOutput& output_ = test_.audioOutput();

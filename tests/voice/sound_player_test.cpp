@@ -16,7 +16,7 @@ struct Started {
 };
 
 class SoundPlayerTest : public testing::Test {
-  protected:
+protected:
     SoundPlayerTest() {
         std::filesystem::create_directories(sounds_);
         test_.audioOutput().open();
