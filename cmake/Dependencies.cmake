@@ -4,12 +4,18 @@ find_package(Threads REQUIRED)
 find_package(OpenSSL REQUIRED)
 find_package(nlohmann_json 3.10 REQUIRED)
 find_package(ICU REQUIRED COMPONENTS uc i18n)
+find_package(SQLiteCpp REQUIRED)
+pkg_check_modules(GEOGRAPHICLIB REQUIRED IMPORTED_TARGET geographiclib)
+pkg_check_modules(VIPS REQUIRED IMPORTED_TARGET vips-cpp)
 
 set(QUENTA_CORE_LIBRARIES
     Threads::Threads
     OpenSSL::Crypto
     nlohmann_json::nlohmann_json
-    ICU::uc ICU::i18n)
+    ICU::uc ICU::i18n
+    SQLiteCpp
+    PkgConfig::GEOGRAPHICLIB
+    PkgConfig::VIPS)
 
 # Sound: OpenAL Soft plays the phrase clips, libsndfile reads them.
 pkg_check_modules(OPENAL REQUIRED IMPORTED_TARGET openal)

@@ -2,44 +2,43 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <map>
 
+#include "data/preferences.h"
+#include "data/profile.h"
+#include "data/profile_dao.h"
 #include "platform/environment.h"
 
 namespace voice {
 
-namespace {
-
-using Table = std::map<std::string, std::string>;
-
-Table defaultPreferences() {
-    return {
-        {kAudioDipMusic, "0"},
-        {kAudioFeedbackVolume, "1.000000"},
-        {kBatterySavingOn, "0"},
-        {kBatterySavingPercentage, "10"},
-    };
+std::shared_ptr<SMPreferences> currentProfilePreferenceRecord(const std::string& name) {
+    SMProfileDAO dao;
+    const auto profile = dao.getCurrentProfileWithError();
+    return profile ? profile->getPreferenceWithName(name) : nullptr;
 }
-
-Table& table() {
-    static Table preferences = [] {
-        platform::Environment::addResetHook([] { table() = defaultPreferences(); });
-        return defaultPreferences();
-    }();
-    return preferences;
-}
-
-}  // namespace
 
 std::optional<std::string> currentProfilePreference(const std::string& name) {
-    const auto& preferences = table();
-    auto found = preferences.find(name);
-    if (found == preferences.end()) return std::nullopt;
-    return found->second;
+    const auto record = currentProfilePreferenceRecord(name);
+    return record ? record->value() : std::nullopt;
 }
 
-void setCurrentProfilePreference(const std::string& name, const std::string& value) {
-    table()[name] = value;
+bool setCurrentProfilePreference(const std::string& name, const std::string& value,
+                                 std::string* error) {
+    SMProfileDAO dao;
+    const auto profile = dao.getCurrentProfileWithError(error);
+    if (!profile) {
+        if (error != nullptr && error->empty()) *error = "there is no current profile";
+        return false;
+    }
+    auto record = profile->getPreferenceWithName(name);
+    if (!record) {
+        record = dao.createPreferenceWithError(error);
+        if (!record) return false;
+        record->setName(name);
+        profile->addPreferencesObject(record);
+    }
+    record->setValue(value);
+    record->setLastUpdatedTime(platform::env().clock->now());
+    return dao.saveUpdates(error);
 }
 
 std::optional<double> preferenceNumber(const std::optional<std::string>& value) {

@@ -1,5 +1,6 @@
 #include "voice/sound_player.h"
 
+#include "data/preferences.h"
 #include "platform/environment.h"
 #include "platform/music_player.h"
 #include "platform/paths.h"
@@ -37,6 +38,7 @@ SMSoundPlayer::SMSoundPlayer(std::shared_ptr<SMOpenALManager> openalManager)
     : soundsDirectory_(platform::resourcesDirectory() / "Sounds.bundle"),
       openalManager_(std::move(openalManager)) {
     openalManager_->setDelegate(this);
+    prefVolume_ = voice::currentProfilePreferenceRecord(voice::kAudioFeedbackVolume);
 }
 
 SMSoundPlayer::~SMSoundPlayer() {
@@ -116,10 +118,16 @@ void SMSoundPlayer::playFileAfterUpdate() {
     if (!defaults.boolForKey(kCountDownInProgress)) resumeMusicIfRequired();
 }
 
+std::optional<double> SMSoundPlayer::volumePreference() {
+    return prefVolume_ ? voice::preferenceNumber(prefVolume_->value()) : std::nullopt;
+}
+
+// The music's state is asked first: it is cheap, and the preference needs the store.
 void SMSoundPlayer::pauseMusicIfRequired() {
     auto& music = *platform::env().musicPlayer;
-    if (!dipMusic() || music.playbackState() != platform::MusicPlayer::PlaybackState::Playing)
+    if (music.playbackState() != platform::MusicPlayer::PlaybackState::Playing || !dipMusic()) {
         return;
+    }
     music.pause();
     auto& defaults = *platform::env().defaults;
     defaults.setBool(kIpodLaunched, true);
@@ -129,8 +137,8 @@ void SMSoundPlayer::pauseMusicIfRequired() {
 void SMSoundPlayer::resumeMusicIfRequired() {
     auto& music = *platform::env().musicPlayer;
     auto& defaults = *platform::env().defaults;
-    if (!dipMusic() || music.playbackState() != platform::MusicPlayer::PlaybackState::Paused ||
-        !defaults.boolForKey(kIpodLaunched)) {
+    if (music.playbackState() != platform::MusicPlayer::PlaybackState::Paused ||
+        !defaults.boolForKey(kIpodLaunched) || !dipMusic()) {
         return;
     }
     music.play();

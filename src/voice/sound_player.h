@@ -4,10 +4,13 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "voice/openal_manager.h"
 #include "voice/spoken_phrase.h"
+
+class SMPreferences;
 
 // Application-wide keys the phrase player reads and writes.
 inline constexpr const char* kPauseAudioFileAfterSelectTestAudio =
@@ -62,6 +65,8 @@ public:
 private:
     void appendLocked(const voice::ClipNames& names);
     void playFileAfterUpdate();
+    // The float value of the profile's "audio_feedback_vol"; nothing when it cannot be read.
+    std::optional<double> volumePreference();
     void pauseMusicIfRequired();
     void resumeMusicIfRequired();
 
@@ -71,4 +76,7 @@ private:
     bool singular_ = false;
     std::filesystem::path soundsDirectory_;
     std::shared_ptr<SMOpenALManager> openalManager_;
+    // The profile's "audio_feedback_vol" record, looked up once at creation; its value is read
+    // at every clip start.
+    std::shared_ptr<SMPreferences> prefVolume_;
 };

@@ -2,14 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include "current_profile.h"
 #include "platform/localization.h"
 #include "platform/test_environment.h"
 #include "voice/profile_preference.h"
 
 namespace {
 
+using recording_test::makeCurrentProfile;
+
 TEST(BatterySavingSettingsTest, PickerRowsStoreTheirPercentageAsAReal) {
     platform::TestEnvironment test;
+    ASSERT_TRUE(makeCurrentProfile());
     const auto rows = SMBatterySavingSettings::pickerRows();
     ASSERT_EQ(rows.size(), 56u);
     EXPECT_EQ(rows.front(), "5 %");
@@ -34,6 +38,7 @@ TEST(BatterySavingSettingsTest, PickerRowsStoreTheirPercentageAsAReal) {
 
 TEST(BatterySavingSettingsTest, TheSwitchIsStoredAsAWholeNumber) {
     platform::TestEnvironment test;
+    ASSERT_TRUE(makeCurrentProfile());
     EXPECT_FALSE(SMBatterySavingSettings::savingOn()) << "off by default";
     SMBatterySavingSettings::setSavingOn(true);
     EXPECT_EQ(voice::currentProfilePreference(voice::kBatterySavingOn), "1");

@@ -2,15 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include "current_profile.h"
 #include "platform/test_environment.h"
 #include "recording/battery_saving_settings.h"
 #include "voice/profile_preference.h"
 
 namespace {
 
+using recording_test::makeCurrentProfile;
+
 class BatteryWatcherTest : public testing::Test {
 protected:
-    BatteryWatcherTest() { test_.battery().setMonitoringEnabled(true); }
+    BatteryWatcherTest() {
+        test_.battery().setMonitoringEnabled(true);
+        EXPECT_TRUE(makeCurrentProfile());
+    }
 
     void check() { test_.loop().fastForwardBy(SMBatteryWatcher::kCheckInterval); }
 
@@ -41,8 +47,10 @@ TEST_F(BatteryWatcherTest, PostsWhenTheLevelReachesTheChosenPercentageWhileSavin
         platform::TestEnvironment test;
         test.battery().setMonitoringEnabled(true);
         test.battery().setLevel(c.level);
-        voice::setCurrentProfilePreference(voice::kBatterySavingOn, c.on);
-        voice::setCurrentProfilePreference(voice::kBatterySavingPercentage, c.percentage);
+        ASSERT_TRUE(makeCurrentProfile());
+        ASSERT_TRUE(voice::setCurrentProfilePreference(voice::kBatterySavingOn, c.on));
+        ASSERT_TRUE(
+            voice::setCurrentProfilePreference(voice::kBatterySavingPercentage, c.percentage));
         int posted = 0;
         auto observer = platform::env().notifications->addObserver(kMinimumBatteryLevelReached,
                                                                    [&](const auto&) { ++posted; });

@@ -5,10 +5,19 @@
 #include <fstream>
 
 #include "clip_files.h"
+#include "data/profile_dao.h"
 #include "platform/test_environment.h"
 #include "voice/profile_preference.h"
 
 namespace {
+
+// Profile preferences live in the store; this gives the test's store a current profile with the
+// volume preference a new profile is given.
+bool makeCurrentProfile() {
+    SMProfileDAO dao;
+    return dao.createProfileWithError() && dao.saveUpdates() &&
+           voice::setCurrentProfilePreference(voice::kAudioFeedbackVolume, "1.000000");
+}
 
 struct Started {
     std::string name;
@@ -50,6 +59,7 @@ protected:
     platform::TestEnvironment test_;
     platform::Date begin_ = test_.clock().now();
     std::filesystem::path sounds_ = test_.dataDirectory() / "Sounds.bundle";
+    bool hasProfile_ = makeCurrentProfile();
     std::shared_ptr<SMSoundPlayer> player_ = SMSoundPlayer::getSharedSoundPlayer();
     int finished_ = 0;
     platform::ObserverToken finishedObserver_ = platform::env().notifications->addObserver(
@@ -194,7 +204,7 @@ TEST_F(SoundPlayerTest, VolumeIsReadAtEveryClipStart) {
     };
     for (const auto& step : steps) clip(step.clip, 0.1);
     for (const auto& step : steps) {
-        voice::setCurrentProfilePreference(voice::kAudioFeedbackVolume, step.stored);
+        ASSERT_TRUE(voice::setCurrentProfilePreference(voice::kAudioFeedbackVolume, step.stored));
         player_->addSoundFile(step.clip);
         player_->playFile();
         ASSERT_EQ(started().back().name, step.clip);
@@ -242,9 +252,10 @@ TEST_F(SoundPlayerTest, MusicIsPausedWhileSpeakingOnlyWhenDippingIsOn) {
     for (const auto& c : cases) {
         platform::TestEnvironment test;
         test.audioOutput().open();
+        ASSERT_TRUE(makeCurrentProfile());
         auto player = SMSoundPlayer::getSharedSoundPlayer();
         player->setSoundsDirectory(sounds_);
-        voice::setCurrentProfilePreference(voice::kAudioDipMusic, c.dip);
+        ASSERT_TRUE(voice::setCurrentProfilePreference(voice::kAudioDipMusic, c.dip));
         auto& music = test.musicPlayer();
         if (c.music == State::Playing) music.play();
         if (c.music == State::Paused) music.pause();
