@@ -26,7 +26,6 @@ public:
     ManualRunLoop& loop() { return *loop_; }
     Environment& environment() { return *environment_; }
     SilentAudioOutput& audioOutput() { return *audioOutput_; }
-    MusicPlayer& musicPlayer() { return *environment_->musicPlayer; }
     FixedBattery& battery() { return *battery_; }
     const std::filesystem::path& dataDirectory() const { return environment_->dataDirectory; }
 

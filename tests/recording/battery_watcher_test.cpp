@@ -44,21 +44,16 @@ TEST_F(BatteryWatcherTest, PostsWhenTheLevelReachesTheChosenPercentageWhileSavin
         {"unreadable switch is off", "1 please", "10", 0.05f, false},
     };
     for (const auto& c : cases) {
-        platform::TestEnvironment test;
-        test.battery().setMonitoringEnabled(true);
-        test.battery().setLevel(c.level);
-        ASSERT_TRUE(makeCurrentProfile());
+        test_.battery().setLevel(c.level);
         ASSERT_TRUE(voice::setCurrentProfilePreference(voice::kBatterySavingOn, c.on));
         ASSERT_TRUE(
             voice::setCurrentProfilePreference(voice::kBatterySavingPercentage, c.percentage));
-        int posted = 0;
-        auto observer = platform::env().notifications->addObserver(kMinimumBatteryLevelReached,
-                                                                   [&](const auto&) { ++posted; });
+        posted_ = 0;
         SMBatteryWatcher watcher;
-        test.loop().fastForwardBy(SMBatteryWatcher::kCheckInterval - 0.001);
-        EXPECT_EQ(posted, 0) << c.what << ": not before the first check";
-        test.loop().fastForwardBy(0.001);
-        EXPECT_EQ(posted, c.posts ? 1 : 0) << c.what;
+        test_.loop().fastForwardBy(SMBatteryWatcher::kCheckInterval - 0.001);
+        EXPECT_EQ(posted_, 0) << c.what << ": not before the first check";
+        test_.loop().fastForwardBy(0.001);
+        EXPECT_EQ(posted_, c.posts ? 1 : 0) << c.what;
     }
 }
 

@@ -249,25 +249,22 @@ TEST_F(SoundPlayerTest, MusicIsPausedWhileSpeakingOnlyWhenDippingIsOn) {
          false},
     };
     clip("completed", 0.1);
+    auto& defaults = *platform::env().defaults;
     for (const auto& c : cases) {
-        platform::TestEnvironment test;
-        test.audioOutput().open();
-        ASSERT_TRUE(makeCurrentProfile());
-        auto player = SMSoundPlayer::getSharedSoundPlayer();
-        player->setSoundsDirectory(sounds_);
+        auto music = std::make_shared<platform::EmptyLibraryMusicPlayer>();
+        platform::env().musicPlayer = music;
+        defaults.removeObject(kIpodLaunched);
         ASSERT_TRUE(voice::setCurrentProfilePreference(voice::kAudioDipMusic, c.dip));
-        auto& music = test.musicPlayer();
-        if (c.music == State::Playing) music.play();
-        if (c.music == State::Paused) music.pause();
-        platform::env().defaults->setBool(kCountDownInProgress, c.countdown);
+        if (c.music == State::Playing) music->play();
+        if (c.music == State::Paused) music->pause();
+        defaults.setBool(kCountDownInProgress, c.countdown);
 
-        player->sayAction(5);
-        player->playFile();
-        EXPECT_EQ(music.playbackState(), c.whileSpeaking) << c.what;
-        test.loop().fastForwardBy(1.0);
-        EXPECT_EQ(music.playbackState(), c.afterwards) << c.what;
-        EXPECT_EQ(platform::env().defaults->boolForKey(kIpodLaunched), c.launchedKeyAfterwards)
-            << c.what;
+        player_->sayAction(5);
+        player_->playFile();
+        EXPECT_EQ(music->playbackState(), c.whileSpeaking) << c.what;
+        test_.loop().fastForwardBy(1.0);
+        EXPECT_EQ(music->playbackState(), c.afterwards) << c.what;
+        EXPECT_EQ(defaults.boolForKey(kIpodLaunched), c.launchedKeyAfterwards) << c.what;
     }
 }
 
