@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <map>
+#include <optional>
 
 namespace voice {
 
@@ -19,65 +21,61 @@ constexpr std::array<const char*, 11> kActions = {
 
 enum class Reading { Number, Duration, Clock, DurationWithoutSecondsWord };
 
-Reading readingOf(int type) {
-    switch (type) {
-        case kAveragePace:
-        case kCurrentPace:
-        case kElapsedTime:
-        case kTotalTime:
-        case kUntitledDuration:
-        case kMaxPace:
-        case kAheadByTime:
-        case kBehindByTime:
-            return Reading::Duration;
-        case kClock:
-            return Reading::Clock;
-        case kCountdown:
-            return Reading::DurationWithoutSecondsWord;
-        default:
-            return Reading::Number;
-    }
+struct Statistic {
+    ClipNames title;
+    Reading reading;
+};
+
+// Types not listed read a number without a title.
+const std::map<int, Statistic>& statistics() {
+    static const std::map<int, Statistic> table = {
+        {kAveragePace, {{"average_pace"}, Reading::Duration}},
+        {kAverageSpeed, {{"average_speed"}, Reading::Number}},
+        {kCaloriesBurned, {{"calories_burned"}, Reading::Number}},
+        {kCurrentPace, {{"current_pace"}, Reading::Duration}},
+        {kCurrentSpeed, {{"current_speed"}, Reading::Number}},
+        {kDistance, {{"distance"}, Reading::Number}},
+        {kElapsedTime, {{"elapsed_time"}, Reading::Duration}},
+        {kTotalDistance, {{"total_distance"}, Reading::Number}},
+        {kTotalTime, {{"total_time"}, Reading::Duration}},
+        {kUntitledDuration, {{}, Reading::Duration}},
+        {kClimbed, {{"climbed"}, Reading::Number}},
+        {kClock, {{"clock"}, Reading::Clock}},
+        {kMaxPace, {{"maxpace"}, Reading::Duration}},
+        {kMaxSpeed, {{"maxspeed"}, Reading::Number}},
+        {kAheadByTime, {{"ahead_by", "time"}, Reading::Duration}},
+        {kBehindByTime, {{"behind_by", "time"}, Reading::Duration}},
+        {kAheadByDistance, {{"ahead_by", "distance"}, Reading::Number}},
+        {kBehindByDistance, {{"behind_by", "distance"}, Reading::Number}},
+        {kCountdown, {{}, Reading::DurationWithoutSecondsWord}},
+    };
+    return table;
 }
 
-ClipNames titleOf(int type) {
-    switch (type) {
-        case kAveragePace:
-            return {"average_pace"};
-        case kAverageSpeed:
-            return {"average_speed"};
-        case kCaloriesBurned:
-            return {"calories_burned"};
-        case kCurrentPace:
-            return {"current_pace"};
-        case kCurrentSpeed:
-            return {"current_speed"};
-        case kDistance:
-            return {"distance"};
-        case kElapsedTime:
-            return {"elapsed_time"};
-        case kTotalDistance:
-            return {"total_distance"};
-        case kTotalTime:
-            return {"total_time"};
-        case kClimbed:
-            return {"climbed"};
-        case kClock:
-            return {"clock"};
-        case kMaxPace:
-            return {"maxpace"};
-        case kMaxSpeed:
-            return {"maxspeed"};
-        case kAheadByTime:
-            return {"ahead_by", "time"};
-        case kBehindByTime:
-            return {"behind_by", "time"};
-        case kAheadByDistance:
-            return {"ahead_by", "distance"};
-        case kBehindByDistance:
-            return {"behind_by", "distance"};
-        default:
-            return {};
-    }
+// The unit word after a number: singular and plural form.
+const std::map<int, std::pair<const char*, const char*>>& numberUnits() {
+    static const std::map<int, std::pair<const char*, const char*>> table = {
+        {kKilometers, {"kilometer", "kilometers"}},
+        {kKilometersPerHour, {"km_per_hr", "km_per_hr"}},
+        {kMiles, {"mile", "miles"}},
+        {kMinutesPerKilometer, {"min_per_km", "min_per_km"}},
+        {kMinutesPerMile, {"min_per_mile", "min_per_mile"}},
+        {kMilesPerHour, {"mph", "mph"}},
+        {kFeet, {"feet", "feet"}},
+        {kMeters, {"meters", "meters"}},
+    };
+    return table;
+}
+
+constexpr std::array<const char*, 3> kIntervalWhen = {"first_interval", "next_interval",
+                                                      "final_interval"};
+constexpr std::array<const char*, 4> kIntervalPace = {"stop", "slow", "medium", "fast"};
+
+// The entry of `table` at `index`, or nothing outside it.
+template <std::size_t N>
+std::optional<std::string> entryAt(const std::array<const char*, N>& table, int index) {
+    if (index < 0 || index >= static_cast<int>(N)) return std::nullopt;
+    return table[static_cast<std::size_t>(index)];
 }
 
 // 0–99: the clip of a number below 20, else its tens clip and, unless 0, its last digit.
@@ -121,33 +119,9 @@ void appendWholePart(ClipNames& clips, std::int64_t whole, std::size_t digits) {
 }
 
 void appendNumberUnit(ClipNames& clips, int unit, bool singular) {
-    switch (unit) {
-        case kKilometers:
-            clips.push_back(singular ? "kilometer" : "kilometers");
-            break;
-        case kKilometersPerHour:
-            clips.push_back("km_per_hr");
-            break;
-        case kMiles:
-            clips.push_back(singular ? "mile" : "miles");
-            break;
-        case kMinutesPerKilometer:
-            clips.push_back("min_per_km");
-            break;
-        case kMinutesPerMile:
-            clips.push_back("min_per_mile");
-            break;
-        case kMilesPerHour:
-            clips.push_back("mph");
-            break;
-        case kFeet:
-            clips.push_back("feet");
-            break;
-        case kMeters:
-            clips.push_back("meters");
-            break;
-        default:
-            break;
+    const auto& units = numberUnits();
+    if (auto found = units.find(unit); found != units.end()) {
+        clips.push_back(singular ? found->second.first : found->second.second);
     }
 }
 
@@ -196,8 +170,8 @@ ClipNames durationClips(double value, int unit, Reading reading) {
 }  // namespace
 
 ClipNames actionClips(int code) {
-    if (code < 0 || code >= static_cast<int>(kActions.size())) return {};
-    return {kActions[static_cast<std::size_t>(code)]};
+    if (auto action = entryAt(kActions, code)) return {*action};
+    return {};
 }
 
 ClipNames numberClips(double value, int decimalPlaces, bool& singular) {
@@ -227,8 +201,10 @@ ClipNames numberClips(double value, int decimalPlaces, bool& singular) {
 }
 
 ClipNames statClips(int type, double value, int unit, int decimalPlaces, bool& singular) {
-    ClipNames clips = titleOf(type);
-    const Reading reading = readingOf(type);
+    const auto& table = statistics();
+    const auto found = table.find(type);
+    ClipNames clips = found != table.end() ? found->second.title : ClipNames{};
+    const Reading reading = found != table.end() ? found->second.reading : Reading::Number;
     if (reading != Reading::Number) {
         const ClipNames duration = durationClips(value, unit, reading);
         clips.insert(clips.end(), duration.begin(), duration.end());
@@ -243,35 +219,8 @@ ClipNames statClips(int type, double value, int unit, int decimalPlaces, bool& s
 
 ClipNames paceIntervalClips(const PaceIntervalAnnouncement& interval, int when, bool& singular) {
     ClipNames clips;
-    switch (when) {
-        case 0:
-            clips.push_back("first_interval");
-            break;
-        case 1:
-            clips.push_back("next_interval");
-            break;
-        case 2:
-            clips.push_back("final_interval");
-            break;
-        default:
-            break;
-    }
-    switch (interval.pace) {
-        case 0:
-            clips.push_back("stop");
-            break;
-        case 1:
-            clips.push_back("slow");
-            break;
-        case 2:
-            clips.push_back("medium");
-            break;
-        case 3:
-            clips.push_back("fast");
-            break;
-        default:
-            break;
-    }
+    if (auto announcement = entryAt(kIntervalWhen, when)) clips.push_back(*announcement);
+    if (auto pace = entryAt(kIntervalPace, interval.pace)) clips.push_back(*pace);
     ClipNames length;
     switch (interval.type) {
         case 0:
