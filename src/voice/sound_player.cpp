@@ -1,5 +1,6 @@
 #include "voice/sound_player.h"
 
+#include "data/pace_interval.h"
 #include "data/preferences.h"
 #include "platform/environment.h"
 #include "platform/music_player.h"
@@ -67,6 +68,13 @@ void SMSoundPlayer::sayStat(int statType, double statValue, int statUnit, int de
 void SMSoundPlayer::sayPaceInterval(const voice::PaceIntervalAnnouncement& interval, int when) {
     std::lock_guard lock(lock_);
     appendLocked(voice::paceIntervalClips(interval, when, singular_));
+}
+
+void SMSoundPlayer::sayPaceInterval(const SMPaceInterval& interval, int when) {
+    sayPaceInterval(voice::PaceIntervalAnnouncement{static_cast<int>(interval.pace().value_or(0)),
+                                                    static_cast<int>(interval.type()),
+                                                    interval.amount().value_or(0.0)},
+                    when);
 }
 
 void SMSoundPlayer::playFile() {

@@ -10,6 +10,7 @@
 #include "voice/openal_manager.h"
 #include "voice/spoken_phrase.h"
 
+class SMPaceInterval;
 class SMPreferences;
 
 // Application-wide keys the phrase player reads and writes.
@@ -42,6 +43,8 @@ public:
     void sayAction(int action);
     void sayStat(int statType, double statValue, int statUnit, int decimalPlaces);
     void sayPaceInterval(const voice::PaceIntervalAnnouncement& interval, int when);
+    // A stored interval; a missing pace or amount reads as 0.
+    void sayPaceInterval(const SMPaceInterval& interval, int when);
 
     // Pauses the music if required, then starts the next queued clip unless one is playing.
     void playFile();

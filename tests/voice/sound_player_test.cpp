@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "clip_files.h"
+#include "data/pace_interval.h"
 #include "data/profile_dao.h"
 #include "platform/test_environment.h"
 #include "voice/profile_preference.h"
@@ -157,6 +158,24 @@ TEST_F(SoundPlayerTest, PlayFileWhilePlayingQueuesBehindTheCurrentPhrase) {
     test_.loop().fastForwardBy(0.5);
     EXPECT_EQ(startedNames(), (std::vector<std::string>{"activity_started", "space"}));
     EXPECT_EQ(finished_, 1);
+}
+
+TEST_F(SoundPlayerTest, QueuesStoredIntervalsByTheirPaceTypeAndAmount) {
+    SMPaceInterval interval;
+    interval.setType(1);
+    interval.setPace(3);
+    interval.setAmount(2.0);
+    player_->sayPaceInterval(interval, 2);
+    SMPaceInterval unset;
+    player_->sayPaceInterval(unset, 0);
+    std::vector<std::string> names;
+    for (const auto& path : player_->soundFilesArray()) {
+        names.push_back(std::filesystem::path(path).stem().string());
+        EXPECT_EQ(std::filesystem::path(path).parent_path(), sounds_);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"final_interval", "fast", "distance", "2", "miles",
+                                               "space", "space", "first_interval", "stop",
+                                               "distance", "0", "kilometer", "space", "space"}));
 }
 
 TEST_F(SoundPlayerTest, HoldStopsTheQueueAfterTheCurrentClipUntilReleased) {
