@@ -16,3 +16,8 @@ set(QUENTA_CORE_LIBRARIES
     SQLiteCpp
     PkgConfig::GEOGRAPHICLIB
     PkgConfig::VIPS)
+
+# Sound: OpenAL Soft plays the phrase clips, libsndfile reads them.
+pkg_check_modules(OPENAL REQUIRED IMPORTED_TARGET openal)
+pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
+list(APPEND QUENTA_CORE_LIBRARIES PkgConfig::OPENAL PkgConfig::SNDFILE)

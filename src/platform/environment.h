@@ -14,6 +14,11 @@
 
 namespace platform {
 
+class AudioOutput;
+class AudioSession;
+class Battery;
+class MusicPlayer;
+
 // The platform parts the system runs on, installed once by main() with the real parts and by
 // each test fixture with test parts. Process-wide singletons take their parts from here and
 // register a reset hook, so installing a new environment leaves nothing of the previous one.
@@ -26,6 +31,10 @@ struct Environment {
     std::filesystem::path dataDirectory;
     // The user's locale, e.g. "en_GB" (platform/locale.h); "" for none.
     std::string locale;
+    std::shared_ptr<AudioSession> audioSession;
+    std::shared_ptr<AudioOutput> audioOutput;
+    std::shared_ptr<MusicPlayer> musicPlayer;
+    std::shared_ptr<Battery> battery;
     std::thread::id mainThread = std::this_thread::get_id();
 
     bool isMainThread() const { return std::this_thread::get_id() == mainThread; }

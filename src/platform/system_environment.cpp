@@ -1,5 +1,10 @@
 #include "platform/system_environment.h"
 
+#include "platform/audio_session.h"
+#include "platform/battery.h"
+#include "platform/music_player.h"
+#include "platform/openal_audio_output.h"
+
 namespace platform {
 
 std::shared_ptr<Environment> makeSystemEnvironment(const std::filesystem::path& dataDirectory,
@@ -12,6 +17,10 @@ std::shared_ptr<Environment> makeSystemEnvironment(const std::filesystem::path& 
     environment->dataDirectory = dataDirectory;
     environment->defaults = std::make_shared<Defaults>(dataDirectory / "defaults.json");
     environment->localization = std::make_shared<Localization>(Localization::forLanguage(language));
+    environment->audioSession = std::make_shared<AudioSession>();
+    environment->audioOutput = std::make_shared<OpenALAudioOutput>();
+    environment->musicPlayer = std::make_shared<EmptyLibraryMusicPlayer>();
+    environment->battery = std::make_shared<PowerSupplyBattery>();
     return environment;
 }
 

@@ -28,6 +28,12 @@ TestEnvironment::TestEnvironment()
         std::make_shared<Localization>(resourcesDirectory() / "strings" / "en.json");
     // Fixed, so that no test depends on the machine's settings.
     environment_->locale = "en_US";
+    audioOutput_ = std::make_shared<SilentAudioOutput>(*clock_);
+    battery_ = std::make_shared<FixedBattery>();
+    environment_->audioSession = std::make_shared<AudioSession>();
+    environment_->audioOutput = audioOutput_;
+    environment_->musicPlayer = std::make_shared<EmptyLibraryMusicPlayer>();
+    environment_->battery = battery_;
     Environment::install(environment_);
 }
 

@@ -3,13 +3,19 @@
 #include <filesystem>
 #include <memory>
 
+#include "platform/audio_session.h"
+#include "platform/battery.h"
 #include "platform/environment.h"
+#include "platform/music_player.h"
+#include "platform/silent_audio_output.h"
 
 namespace platform {
 
 // A whole environment for a test: manual time, a manual run loop, a fresh notification centre,
-// the locale "en_US", and defaults in a temporary data directory that is removed afterwards.
-// Constructing it installs it (resetting every singleton); destroying it uninstalls it.
+// the locale "en_US", defaults in a temporary data directory that is removed afterwards, a silent
+// audio output on manual time (closed until opened), a music player without a library and a
+// battery of unknown level. Constructing it installs it (resetting every singleton); destroying it
+// uninstalls it.
 class TestEnvironment {
 public:
     TestEnvironment();
@@ -20,6 +26,8 @@ public:
     ManualClock& clock() { return *clock_; }
     ManualRunLoop& loop() { return *loop_; }
     Environment& environment() { return *environment_; }
+    SilentAudioOutput& audioOutput() { return *audioOutput_; }
+    FixedBattery& battery() { return *battery_; }
     const std::filesystem::path& dataDirectory() const { return environment_->dataDirectory; }
 
     // Reads the defaults file again, as a restarted program would.
@@ -29,6 +37,8 @@ private:
     std::shared_ptr<ManualClock> clock_;
     std::shared_ptr<ManualRunLoop> loop_;
     std::shared_ptr<Environment> environment_;
+    std::shared_ptr<SilentAudioOutput> audioOutput_;
+    std::shared_ptr<FixedBattery> battery_;
 };
 
 // A fresh, empty directory under the system's temporary directory.
