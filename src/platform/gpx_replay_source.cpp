@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <sstream>
 #include <string_view>
 
 #include "platform/iso8601.h"
@@ -162,14 +161,7 @@ std::shared_ptr<TrackReplaySource> makeGpxReplaySource(const std::filesystem::pa
                                                        ReplaySpeed speed, std::string* error) {
     auto points = loadGpxTrack(file, error);
     if (!points) return nullptr;
-    std::ostringstream description;
-    description << "replay:" << file.string();
-    if (speed.asFastAsPossible) {
-        description << ",speed=max";
-    } else if (speed.factor != 1) {
-        description << ",speed=" << speed.factor;
-    }
-    return TrackReplaySource::make(std::move(*points), speed, description.str());
+    return TrackReplaySource::make(std::move(*points), speed, replayDescription("replay", file, speed));
 }
 
 }  // namespace platform

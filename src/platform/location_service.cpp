@@ -41,14 +41,20 @@ void LocationService::deliverError(const Error& error) {
     if (delegate_) delegate_->didFailWithError(error);
 }
 
-void LocationService::postToMainLoop(std::uint64_t generation,
-                                     std::function<void(LocationService&)> work) {
-    std::weak_ptr<LocationService> weakSelf = weak_from_this();
-    runLoop_->post([weakSelf, generation, work = std::move(work)] {
+void LocationService::postIfCurrent(std::uint64_t generation,
+                                    std::function<void(LocationService&)> work) {
+    runLoop_->post([weakSelf = weak_from_this(), generation, work = std::move(work)] {
         auto self = weakSelf.lock();
-        if (!self || self->generation_ != generation || !self->updating_) return;
-        work(*self);
+        if (self && self->updating_ && self->generation_ == generation) work(*self);
     });
+}
+
+void LocationService::postLocation(std::uint64_t generation, const Location& location) {
+    postIfCurrent(generation, [location](LocationService& self) { self.deliverLocation(location); });
+}
+
+void LocationService::postError(std::uint64_t generation, const Error& error) {
+    postIfCurrent(generation, [error](LocationService& self) { self.deliverError(error); });
 }
 
 }  // namespace platform

@@ -74,14 +74,19 @@ protected:
     void deliverLocation(const Location& location);
     void deliverError(const Error& error);
 
-    // Counts the start/stop cycles, so work posted by a threaded source for an earlier cycle can
-    // be told apart and dropped.
+    // Counts the start/stop cycles, so work a threaded source queued in an earlier cycle can be
+    // told apart and dropped.
     std::uint64_t updateGeneration() const { return generation_; }
-    // Runs `work` on the main run loop if this service still exists and is still in the same
-    // update cycle. Any thread.
-    void postToMainLoop(std::uint64_t generation, std::function<void(LocationService&)> work);
+    // Hand a fix or failure to the main run loop, where it is delivered if this service still
+    // exists and is still in cycle `generation`. Any thread, once updates have started.
+    void postLocation(std::uint64_t generation, const Location& location);
+    void postError(std::uint64_t generation, const Error& error);
+    // The time of the clock the main run loop runs on. Any thread, once updates have started.
+    Date now() const { return runLoop_->clock().now(); }
 
 private:
+    void postIfCurrent(std::uint64_t generation, std::function<void(LocationService&)> work);
+
     LocationServiceDelegate* delegate_ = nullptr;
     double distanceFilter_ = kDistanceFilterNone;
     double desiredAccuracy_ = kLocationAccuracyBest;

@@ -1,10 +1,23 @@
 #include "platform/track_replay_source.h"
 
 #include <algorithm>
+#include <sstream>
 
 #include "platform/environment.h"
 
 namespace platform {
+
+std::string replayDescription(const std::string& scheme, const std::filesystem::path& file,
+                              ReplaySpeed speed) {
+    std::ostringstream description;
+    description << scheme << ":" << file.string();
+    if (speed.asFastAsPossible) {
+        description << ",speed=max";
+    } else if (speed.factor != 1) {
+        description << ",speed=" << speed.factor;
+    }
+    return description.str();
+}
 
 std::shared_ptr<TrackReplaySource> TrackReplaySource::make(std::vector<TrackPoint> points,
                                                            ReplaySpeed speed,

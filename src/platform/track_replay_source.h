@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,6 +23,10 @@ struct ReplaySpeed {
     double factor = 1;
     bool asFastAsPossible = false;
 };
+
+// How a replay names itself: "SCHEME:FILE" with ",speed=N" or ",speed=max" when not real time.
+std::string replayDescription(const std::string& scheme, const std::filesystem::path& file,
+                              ReplaySpeed speed);
 
 // Replays recorded fixes as live ones on run-loop timers, so it runs on manual time in tests.
 // Fixes are time-shifted to now: each carries the clock's time when it is delivered (or, as fast
