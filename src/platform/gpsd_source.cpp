@@ -1,0 +1,120 @@
+#include "platform/gpsd_source.h"
+
+#include <gps.h>
+
+#include <cerrno>
+#include <cmath>
+#include <optional>
+
+#include "platform/backoff.h"
+#include "platform/log.h"
+
+namespace platform {
+
+namespace {
+
+// How long to wait for a report before checking whether updates were stopped, in seconds.
+constexpr double kReadTimeout = 1;
+
+std::optional<double> finite(double value) {
+    return std::isfinite(value) ? std::optional<double>(value) : std::nullopt;
+}
+
+std::optional<Location> fixOf(const gps_data_t& data, Date received) {
+    const gps_fix_t& fix = data.fix;
+    if (!(data.set & LATLON_SET) || fix.mode < MODE_2D) return std::nullopt;
+    if (!std::isfinite(fix.latitude) || !std::isfinite(fix.longitude)) return std::nullopt;
+    double horizontal = -1;
+    if (auto eph = finite(fix.eph)) {
+        horizontal = *eph;
+    } else if (finite(fix.epx) && finite(fix.epy)) {
+        horizontal = std::hypot(fix.epx, fix.epy);
+    }
+    std::optional<double> altitude;
+    if (fix.mode >= MODE_3D) altitude = finite(fix.altMSL) ? finite(fix.altMSL) : finite(fix.altHAE);
+    const double vertical = altitude ? finite(fix.epv).value_or(-1) : -1;
+    Location location({fix.latitude, fix.longitude}, altitude.value_or(0), horizontal, vertical,
+                      received);
+    if (!location.hasValidCoordinate()) return std::nullopt;
+    return location;
+}
+
+bool sameReport(const Location& a, const Location& b) {
+    return a.coordinate() == b.coordinate() && a.altitude() == b.altitude() &&
+           a.horizontalAccuracy() == b.horizontalAccuracy() &&
+           a.verticalAccuracy() == b.verticalAccuracy();
+}
+
+}  // namespace
+
+std::shared_ptr<GpsdSource> GpsdSource::make(GpsdOptions options) {
+    return std::shared_ptr<GpsdSource>(new GpsdSource(std::move(options)));
+}
+
+GpsdSource::~GpsdSource() { worker_.stop(); }
+
+std::string GpsdSource::endpoint() const {
+    const bool bracketed = options_.host.find(':') != std::string::npos;
+    return (bracketed ? "[" + options_.host + "]" : options_.host) + ":" + options_.port;
+}
+
+void GpsdSource::beginUpdates() {
+    const auto generation = updateGeneration();
+    worker_.start([this, generation](WorkerThread& thread) { run(thread, generation); });
+}
+
+void GpsdSource::endUpdates() { worker_.stop(); }
+
+void GpsdSource::run(WorkerThread& thread, std::uint64_t generation) {
+    Backoff backoff(options_.initialRetryDelay, options_.maximumRetryDelay);
+    bool reported = false;
+    auto report = [&](const std::string& why) {
+        if (reported) return;
+        reported = true;
+        const std::string text = "gpsd at " + endpoint() + " " + why;
+        log(text);
+        postError(generation, Error{kLocationErrorDomain, kLocationErrorLocationUnknown, text});
+    };
+    while (!thread.stopRequested()) {
+        gps_data_t data{};
+        if (::gps_open(options_.host.c_str(), options_.port.c_str(), &data) != 0) {
+            report(std::string("cannot be reached: ") + ::gps_errstr(errno));
+            if (!thread.pause(backoff.nextDelay())) return;
+            continue;
+        }
+        ::gps_stream(&data, WATCH_ENABLE | WATCH_JSON, nullptr);
+        if (reported) log("gpsd at " + endpoint() + " is back");
+        reported = false;
+        backoff.reset();
+        std::optional<Location> last;
+        bool gone = false;
+        while (!gone) {
+            if (!::gps_waiting(&data, 0)) {
+                const auto wait = thread.waitReadable(data.gps_fd, kReadTimeout);
+                if (wait == WorkerThread::Wait::Stopped) {
+                    ::gps_close(&data);
+                    return;
+                }
+                if (wait == WorkerThread::Wait::TimedOut) continue;
+                if (wait == WorkerThread::Wait::Failed) {
+                    gone = true;
+                    continue;
+                }
+            }
+            data.set = 0;
+            if (::gps_read(&data, nullptr, 0) < 0) {
+                gone = true;
+                continue;
+            }
+            auto location = fixOf(data, now());
+            if (!location || (last && sameReport(*last, *location))) continue;
+            last = location;
+            postLocation(generation, *location);
+        }
+        ::gps_close(&data);
+        report("dropped the connection");
+        if (!thread.pause(backoff.nextDelay())) return;
+    }
+}
+
+}  // namespace platform
