@@ -1,6 +1,7 @@
 #include "platform/iso8601.h"
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -10,6 +11,19 @@ TimeInterval secondsSince1970(int year, unsigned month, unsigned day, double sec
     const std::chrono::sys_days days{std::chrono::year(year) / std::chrono::month(month) /
                                      std::chrono::day(day)};
     return static_cast<double>(days.time_since_epoch().count()) * 86400.0 + secondsOfDay;
+}
+
+std::string formatIso8601(Date date) {
+    const auto milliseconds = static_cast<long long>(std::llround(date.timeIntervalSince1970() * 1000));
+    const auto days = std::chrono::floor<std::chrono::days>(std::chrono::sys_time<std::chrono::milliseconds>(
+        std::chrono::milliseconds(milliseconds)));
+    const std::chrono::year_month_day day{days};
+    const long long ofDay = milliseconds - static_cast<long long>(days.time_since_epoch().count()) * 86'400'000;
+    char text[40];
+    std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02lld:%02lld:%02lld.%03lldZ", static_cast<int>(day.year()),
+                  static_cast<unsigned>(day.month()), static_cast<unsigned>(day.day()), ofDay / 3'600'000,
+                  ofDay / 60'000 % 60, ofDay / 1000 % 60, ofDay % 1000);
+    return text;
 }
 
 std::optional<Date> parseIso8601(std::string_view text) {
