@@ -23,9 +23,9 @@ public:
                              const std::optional<platform::Location>&) override {
         char line[160];
         std::snprintf(line, sizeof line, "%s  %.7f  %.7f  alt %.1f m  ±%.1f m  ±%.1f m\n",
-                      platform::formatIso8601(location.timestamp()).c_str(),
-                      location.coordinate().latitude, location.coordinate().longitude,
-                      location.altitude(), location.horizontalAccuracy(), location.verticalAccuracy());
+                      platform::formatIso8601(location.timestamp).c_str(),
+                      location.latitude, location.longitude,
+                      location.altitude, location.horizontalAccuracy, location.verticalAccuracy);
         io_.out << line << std::flush;
         if (++received_ >= wanted_) loop_.stop();
     }

@@ -33,16 +33,15 @@ std::optional<Location> fixOf(const gps_data_t& data, Date received) {
     std::optional<double> altitude;
     if (fix.mode >= MODE_3D) altitude = finite(fix.altMSL) ? finite(fix.altMSL) : finite(fix.altHAE);
     const double vertical = altitude ? finite(fix.epv).value_or(-1) : -1;
-    Location location({fix.latitude, fix.longitude}, altitude.value_or(0), horizontal, vertical,
-                      received);
+    Location location{fix.latitude, fix.longitude, altitude.value_or(0), horizontal, vertical, received};
     if (!location.hasValidCoordinate()) return std::nullopt;
     return location;
 }
 
-bool sameReport(const Location& a, const Location& b) {
-    return a.coordinate() == b.coordinate() && a.altitude() == b.altitude() &&
-           a.horizontalAccuracy() == b.horizontalAccuracy() &&
-           a.verticalAccuracy() == b.verticalAccuracy();
+// gpsd repeats a fix in several reports of one cycle; only the time of receipt tells them apart.
+bool sameReport(Location a, const Location& b) {
+    a.timestamp = b.timestamp;
+    return a == b;
 }
 
 }  // namespace

@@ -96,7 +96,7 @@ PointReading readPoint(const xmlNode* point) {
     const double vertical = elevation ? descendantNumber(point, {"vacc", "verticalAccuracy"})
                                             .value_or(kReplayDefaultVerticalAccuracy)
                                       : -1;
-    Location location({*latitude, *longitude}, elevation.value_or(0), horizontal, vertical, Date());
+    Location location{*latitude, *longitude, elevation.value_or(0), horizontal, vertical, Date()};
     if (!location.hasValidCoordinate()) return {};
     return {location, time};
 }

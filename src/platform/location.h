@@ -4,48 +4,25 @@
 
 namespace platform {
 
-// Latitude and longitude in degrees on WGS84.
-struct LocationCoordinate2D {
+// One position fix: degrees on WGS84, metres for altitude and accuracies (larger is worse; a
+// negative accuracy means the value is unknown: a fix without an altitude carries a vertical
+// accuracy of -1), and the time the fix was taken.
+struct Location {
     double latitude = 0;
     double longitude = 0;
+    double altitude = 0;
+    double horizontalAccuracy = -1;
+    double verticalAccuracy = -1;
+    Date timestamp;
 
-    bool operator==(const LocationCoordinate2D&) const = default;
-};
-
-// One position fix as the positioning service delivers it. Accuracies are radii in metres where
-// a larger value is worse; a negative accuracy means the value it qualifies is unknown (a fix
-// without an altitude carries a vertical accuracy of -1).
-class Location {
-public:
-    Location() = default;
-    Location(LocationCoordinate2D coordinate, double altitude, double horizontalAccuracy,
-             double verticalAccuracy, Date timestamp)
-        : coordinate_(coordinate),
-          altitude_(altitude),
-          horizontalAccuracy_(horizontalAccuracy),
-          verticalAccuracy_(verticalAccuracy),
-          timestamp_(timestamp) {}
-
-    const LocationCoordinate2D& coordinate() const { return coordinate_; }
-    double altitude() const { return altitude_; }
-    double horizontalAccuracy() const { return horizontalAccuracy_; }
-    double verticalAccuracy() const { return verticalAccuracy_; }
-    Date timestamp() const { return timestamp_; }
-
-    // The geodesic distance in metres to `other` on the WGS84 ellipsoid, ignoring altitude.
+    // Metres along the WGS84 ellipsoid between the two coordinates (altitude is ignored); 0 when
+    // either has no valid coordinate.
     double distanceFromLocation(const Location& other) const;
 
     // Whether the coordinate is finite and on the globe; sources deliver nothing else.
     bool hasValidCoordinate() const;
 
     bool operator==(const Location&) const = default;
-
-private:
-    LocationCoordinate2D coordinate_;
-    double altitude_ = 0;
-    double horizontalAccuracy_ = -1;
-    double verticalAccuracy_ = -1;
-    Date timestamp_;
 };
 
 }  // namespace platform

@@ -57,14 +57,18 @@ std::optional<double> angle(std::string_view field, std::string_view hemisphere,
     return std::nullopt;
 }
 
-std::optional<LocationCoordinate2D> coordinate(const std::vector<std::string_view>& fields,
-                                               std::size_t first) {
+}  // namespace
+
+std::optional<NmeaParser::Coordinate> NmeaParser::coordinateAt(const std::vector<std::string_view>& fields,
+                                                                std::size_t first) {
     if (fields.size() < first + 4) return std::nullopt;
     const auto latitude = angle(fields[first], fields[first + 1], 'N', 'S', 90);
     const auto longitude = angle(fields[first + 2], fields[first + 3], 'E', 'W', 180);
     if (!latitude || !longitude) return std::nullopt;
-    return LocationCoordinate2D{*latitude, *longitude};
+    return Coordinate{*latitude, *longitude};
 }
+
+namespace {
 
 // "hhmmss" or "hhmmss.ss".
 std::optional<double> timeOfDay(std::string_view field) {
@@ -126,14 +130,14 @@ std::optional<NmeaFix> NmeaParser::addSentence(std::string_view sentence) {
     if (type == "GGA" && fields.size() >= 10) {
         const auto time = timeOfDay(fields[1]);
         Epoch& epoch = epochAt(time, closed);
-        if (auto position = coordinate(fields, 2)) epoch.coordinate = position;
+        if (auto position = coordinateAt(fields, 2)) epoch.coordinate = position;
         if (fields[6] == "0") epoch.invalid = true;
         if (auto hdop = positive(fields[8])) epoch.hdop = hdop;
         if (auto altitude = number(fields[9])) epoch.altitude = altitude;
     } else if (type == "RMC" && fields.size() >= 10) {
         Epoch& epoch = epochAt(timeOfDay(fields[1]), closed);
         if (fields[2] != "A") epoch.invalid = true;
-        if (auto position = coordinate(fields, 3)) epoch.coordinate = position;
+        if (auto position = coordinateAt(fields, 3)) epoch.coordinate = position;
     } else if (type == "GSA" && fields.size() >= 18) {
         Epoch& epoch = epochAt(std::nullopt, closed);
         if (fields[2] == "1") epoch.invalid = true;
@@ -178,9 +182,9 @@ std::optional<NmeaFix> NmeaParser::finish() {
             vertical = horizontal * kVerticalToHorizontalErrorRatio;
         }
     }
-    NmeaFix fix{Location(*epoch.coordinate, hasAltitude ? *epoch.altitude : 0, horizontal, vertical,
-                         Date()),
-                 epoch.secondsOfDay};
+    NmeaFix fix{Location{epoch.coordinate->latitude, epoch.coordinate->longitude,
+                         hasAltitude ? *epoch.altitude : 0, horizontal, vertical, Date()},
+                epoch.secondsOfDay};
     if (!fix.location.hasValidCoordinate()) return std::nullopt;
     return fix;
 }

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "platform/location.h"
 
@@ -43,9 +44,13 @@ public:
     std::size_t rejectedSentenceCount() const { return rejected_; }
 
 private:
+    struct Coordinate {
+        double latitude = 0;
+        double longitude = 0;
+    };
     struct Epoch {
         std::optional<double> secondsOfDay;
-        std::optional<LocationCoordinate2D> coordinate;
+        std::optional<Coordinate> coordinate;
         std::optional<double> altitude;
         std::optional<double> hdop, vdop;
         std::optional<double> horizontalError, verticalError;
@@ -54,6 +59,8 @@ private:
         bool empty = true;
     };
 
+    static std::optional<Coordinate> coordinateAt(const std::vector<std::string_view>& fields,
+                                                  std::size_t first);
     Epoch& epochAt(std::optional<double> secondsOfDay, std::optional<NmeaFix>& closed);
 
     Epoch epoch_;

@@ -168,9 +168,9 @@ bool NmeaDeviceSource::readUntilGone(WorkerThread& thread, int fd, std::uint64_t
 
 void NmeaDeviceSource::deliverFix(const std::optional<NmeaFix>& fix, std::uint64_t generation) {
     if (!fix) return;
-    const Location& read = fix->location;
-    postLocation(generation, Location(read.coordinate(), read.altitude(), read.horizontalAccuracy(),
-                                      read.verticalAccuracy(), now()));
+    Location received = fix->location;
+    received.timestamp = now();
+    postLocation(generation, received);
 }
 
 }  // namespace platform

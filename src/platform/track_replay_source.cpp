@@ -58,15 +58,12 @@ void TrackReplaySource::scheduleNext(TimeInterval delay) {
 void TrackReplaySource::deliverNext() {
     if (next_ >= points_.size()) return;
     const TrackPoint& point = points_[next_++];
-    const Location& recorded = point.location;
-    const Date timestamp =
-        speed_.asFastAsPossible
-            ? startDate_.dateByAddingTimeInterval(point.offset - startOffset_.value_or(0))
-            : env().clock->now();
+    Location live = point.location;
+    live.timestamp = speed_.asFastAsPossible
+                         ? startDate_.dateByAddingTimeInterval(point.offset - startOffset_.value_or(0))
+                         : env().clock->now();
     const auto generation = updateGeneration();
-    deliverLocation(Location(recorded.coordinate(), recorded.altitude(),
-                             recorded.horizontalAccuracy(), recorded.verticalAccuracy(),
-                             timestamp));
+    deliverLocation(live);
     // The delegate may have stopped (and restarted) updates from inside the callback.
     if (generation != updateGeneration() || next_ >= points_.size()) return;
     const TimeInterval gap = std::max(0.0, points_[next_].offset - point.offset);

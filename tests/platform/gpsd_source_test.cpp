@@ -106,20 +106,20 @@ TEST_F(GpsdSourceTest, ReceivesFixesFromGpsdAndComesBackAfterARestart) {
     for (const auto& update : delegate.updates) {
         const auto& fix = update.location;
         // The boat on the IJsselmeer, as the log's GGA and RMC sentences put it.
-        EXPECT_NEAR(fix.coordinate().latitude, 52.85, 0.01);
-        EXPECT_NEAR(fix.coordinate().longitude, 5.31, 0.01);
-        EXPECT_GT(fix.horizontalAccuracy(), 0);
-        EXPECT_LT(fix.horizontalAccuracy(), 30);
-        EXPECT_EQ(fix.timestamp(), environment.clock().now());
+        EXPECT_NEAR(fix.latitude, 52.85, 0.01);
+        EXPECT_NEAR(fix.longitude, 5.31, 0.01);
+        EXPECT_GT(fix.horizontalAccuracy, 0);
+        EXPECT_LT(fix.horizontalAccuracy, 30);
+        EXPECT_EQ(fix.timestamp, environment.clock().now());
     }
     // gpsd reports eph 11.4 m and epv 20.7 m for the log's HDOP and VDOP, and the altitude of
     // its 3-D fixes above mean sea level.
     const auto threeDimensional = std::find_if(delegate.updates.begin(), delegate.updates.end(),
-                                               [](const auto& u) { return u.location.verticalAccuracy() > 0; });
+                                               [](const auto& u) { return u.location.verticalAccuracy > 0; });
     ASSERT_NE(threeDimensional, delegate.updates.end());
-    EXPECT_NEAR(threeDimensional->location.horizontalAccuracy(), 11.4, 0.5);
-    EXPECT_NEAR(threeDimensional->location.verticalAccuracy(), 20.7, 0.5);
-    EXPECT_NEAR(threeDimensional->location.altitude(), -4, 0.5);
+    EXPECT_NEAR(threeDimensional->location.horizontalAccuracy, 11.4, 0.5);
+    EXPECT_NEAR(threeDimensional->location.verticalAccuracy, 20.7, 0.5);
+    EXPECT_NEAR(threeDimensional->location.altitude, -4, 0.5);
 
     gpsfake.stop();
     ASSERT_TRUE(runUntil([&] { return delegate.errors.size() >= 2; }));

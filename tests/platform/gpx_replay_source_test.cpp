@@ -37,11 +37,11 @@ TEST_F(GpxReplayTest, ReadsTheShippedTrack) {
     ASSERT_EQ(points->size(), 988u);
     const TrackPoint& first = points->front();
     EXPECT_DOUBLE_EQ(first.offset, 0);
-    EXPECT_DOUBLE_EQ(first.location.coordinate().latitude, 37.24173816852271556854248046875);
-    EXPECT_DOUBLE_EQ(first.location.coordinate().longitude, -121.9723242335021495819091796875);
-    EXPECT_DOUBLE_EQ(first.location.altitude(), 104);
-    EXPECT_DOUBLE_EQ(first.location.horizontalAccuracy(), 5);
-    EXPECT_DOUBLE_EQ(first.location.verticalAccuracy(), 10);
+    EXPECT_DOUBLE_EQ(first.location.latitude, 37.24173816852271556854248046875);
+    EXPECT_DOUBLE_EQ(first.location.longitude, -121.9723242335021495819091796875);
+    EXPECT_DOUBLE_EQ(first.location.altitude, 104);
+    EXPECT_DOUBLE_EQ(first.location.horizontalAccuracy, 5);
+    EXPECT_DOUBLE_EQ(first.location.verticalAccuracy, 10);
     // The third point was taken at 14:46:41, six seconds after the first.
     EXPECT_DOUBLE_EQ((*points)[2].offset, 6);
     // 1 h 31 min of running.
@@ -78,9 +78,9 @@ TEST_F(GpxReplayTest, TakesAccuraciesAndTimesFromThePointsOrDefaults) {
         SCOPED_TRACE(i);
         const TrackPoint& point = (*points)[i];
         EXPECT_DOUBLE_EQ(point.offset, expected[i].offset);
-        EXPECT_DOUBLE_EQ(point.location.altitude(), expected[i].altitude);
-        EXPECT_DOUBLE_EQ(point.location.horizontalAccuracy(), expected[i].horizontal);
-        EXPECT_DOUBLE_EQ(point.location.verticalAccuracy(), expected[i].vertical);
+        EXPECT_DOUBLE_EQ(point.location.altitude, expected[i].altitude);
+        EXPECT_DOUBLE_EQ(point.location.horizontalAccuracy, expected[i].horizontal);
+        EXPECT_DOUBLE_EQ(point.location.verticalAccuracy, expected[i].vertical);
     }
 }
 
@@ -116,8 +116,8 @@ TEST_F(GpxReplayTest, NeverLoadsExternalEntities) {
     const auto points = platform::loadGpxTrack(file, &error);
     ASSERT_TRUE(points) << error;
     ASSERT_EQ(points->size(), 1u);
-    EXPECT_DOUBLE_EQ(points->front().location.altitude(), 0);
-    EXPECT_DOUBLE_EQ(points->front().location.verticalAccuracy(), -1);
+    EXPECT_DOUBLE_EQ(points->front().location.altitude, 0);
+    EXPECT_DOUBLE_EQ(points->front().location.verticalAccuracy, -1);
 }
 
 TEST_F(GpxReplayTest, ReplaysInTimeShiftedToNowAndFasterBySpeed) {
@@ -135,13 +135,13 @@ TEST_F(GpxReplayTest, ReplaysInTimeShiftedToNowAndFasterBySpeed) {
 
     environment.loop().runUntilIdle();
     ASSERT_EQ(delegate.updates.size(), 1u);
-    EXPECT_EQ(delegate.updates[0].location.timestamp(), start);
+    EXPECT_EQ(delegate.updates[0].location.timestamp, start);
     // Ten recorded seconds at twice the speed: just before five seconds nothing more has come.
     environment.loop().fastForwardBy(4.999);
     EXPECT_EQ(delegate.updates.size(), 1u);
     environment.loop().fastForwardBy(0.001);
     ASSERT_EQ(delegate.updates.size(), 2u);
-    EXPECT_DOUBLE_EQ(delegate.updates[1].location.timestamp().timeIntervalSinceDate(start), 5);
+    EXPECT_DOUBLE_EQ(delegate.updates[1].location.timestamp.timeIntervalSinceDate(start), 5);
 
     // Stopping keeps the place; starting again goes on with the next point from the new now.
     source->stopUpdatingLocation();
@@ -150,8 +150,8 @@ TEST_F(GpxReplayTest, ReplaysInTimeShiftedToNowAndFasterBySpeed) {
     source->startUpdatingLocation();
     environment.loop().runUntilIdle();
     ASSERT_EQ(delegate.updates.size(), 3u);
-    EXPECT_DOUBLE_EQ(delegate.updates[2].location.coordinate().latitude, 52.002);
-    EXPECT_DOUBLE_EQ(delegate.updates[2].location.timestamp().timeIntervalSinceDate(start), 105);
+    EXPECT_DOUBLE_EQ(delegate.updates[2].location.latitude, 52.002);
+    EXPECT_DOUBLE_EQ(delegate.updates[2].location.timestamp.timeIntervalSinceDate(start), 105);
     EXPECT_EQ(source->remainingFixCount(), 0u);
     EXPECT_EQ(environment.loop().pendingTaskCount(), 0u);
 }
@@ -168,9 +168,9 @@ TEST_F(GpxReplayTest, ReplaysAsFastAsTheLoopAllowsKeepingTheRecordedSpacing) {
 
     ASSERT_EQ(delegate.updates.size(), 988u);
     EXPECT_EQ(environment.clock().now(), start);
-    EXPECT_DOUBLE_EQ(delegate.updates[2].location.timestamp().timeIntervalSinceDate(start), 6);
+    EXPECT_DOUBLE_EQ(delegate.updates[2].location.timestamp.timeIntervalSinceDate(start), 6);
     for (std::size_t i = 1; i < delegate.updates.size(); ++i) {
-        ASSERT_GE(delegate.updates[i].location.timestamp(), delegate.updates[i - 1].location.timestamp());
+        ASSERT_GE(delegate.updates[i].location.timestamp, delegate.updates[i - 1].location.timestamp);
     }
 }
 

@@ -13,7 +13,7 @@ using platform::Location;
 namespace {
 
 Location at(double latitude, double longitude, double horizontalAccuracy = 5) {
-    return Location({latitude, longitude}, 0, horizontalAccuracy, -1, platform::Date(0));
+    return Location{latitude, longitude, 0, horizontalAccuracy, -1, platform::Date(0)};
 }
 
 TEST(LocationTest, MeasuresGeodesicDistancesOnTheEllipsoid) {
@@ -94,9 +94,9 @@ TEST_F(LocationServiceTest, DistanceFilterDropsFixesCloserThanItToTheLastDeliver
     for (double latitude : latitudes) source.sendLocation(at(latitude, 5.0));
 
     ASSERT_EQ(delegate.updates.size(), 2u);
-    EXPECT_DOUBLE_EQ(delegate.updates[0].location.coordinate().latitude, 52.0);
+    EXPECT_DOUBLE_EQ(delegate.updates[0].location.latitude, 52.0);
     // 3 steps are 3.3 m from the first: at least the filter, so delivered.
-    EXPECT_DOUBLE_EQ(delegate.updates[1].location.coordinate().latitude, 52.0 + 3 * step);
+    EXPECT_DOUBLE_EQ(delegate.updates[1].location.latitude, 52.0 + 3 * step);
     EXPECT_GE(delegate.updates[1].location.distanceFromLocation(delegate.updates[0].location), 3.0);
 }
 

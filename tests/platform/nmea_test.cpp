@@ -99,11 +99,11 @@ TEST(NmeaParserTest, AssemblesFixesWithTheirAccuracies) {
         ASSERT_EQ(fixes.size(), c.fixes.size());
         for (std::size_t i = 0; i < fixes.size(); ++i) {
             const auto& location = fixes[i].location;
-            EXPECT_NEAR(location.coordinate().latitude, c.fixes[i].latitude, 1e-9);
-            EXPECT_NEAR(location.coordinate().longitude, c.fixes[i].longitude, 1e-9);
-            EXPECT_DOUBLE_EQ(location.altitude(), c.fixes[i].altitude);
-            EXPECT_DOUBLE_EQ(location.horizontalAccuracy(), c.fixes[i].horizontal);
-            EXPECT_DOUBLE_EQ(location.verticalAccuracy(), c.fixes[i].vertical);
+            EXPECT_NEAR(location.latitude, c.fixes[i].latitude, 1e-9);
+            EXPECT_NEAR(location.longitude, c.fixes[i].longitude, 1e-9);
+            EXPECT_DOUBLE_EQ(location.altitude, c.fixes[i].altitude);
+            EXPECT_DOUBLE_EQ(location.horizontalAccuracy, c.fixes[i].horizontal);
+            EXPECT_DOUBLE_EQ(location.verticalAccuracy, c.fixes[i].vertical);
         }
     }
 }
@@ -125,11 +125,11 @@ TEST(NmeaLogTest, ReadsTheRecordedLogAsOneFixASecond) {
     EXPECT_GE(points->size(), 140u);
     EXPECT_LE(points->size(), 150u);
     const auto& first = points->front().location;
-    EXPECT_NEAR(first.coordinate().latitude, kZeusLatitude, 1e-9);
-    EXPECT_NEAR(first.coordinate().longitude, kZeusLongitude, 1e-9);
-    EXPECT_DOUBLE_EQ(first.altitude(), -4);
-    EXPECT_DOUBLE_EQ(first.horizontalAccuracy(), 0.6 * platform::kUserEquivalentRangeError);
-    EXPECT_DOUBLE_EQ(first.verticalAccuracy(), 0.9 * platform::kUserEquivalentRangeError);
+    EXPECT_NEAR(first.latitude, kZeusLatitude, 1e-9);
+    EXPECT_NEAR(first.longitude, kZeusLongitude, 1e-9);
+    EXPECT_DOUBLE_EQ(first.altitude, -4);
+    EXPECT_DOUBLE_EQ(first.horizontalAccuracy, 0.6 * platform::kUserEquivalentRangeError);
+    EXPECT_DOUBLE_EQ(first.verticalAccuracy, 0.9 * platform::kUserEquivalentRangeError);
     for (std::size_t i = 1; i < points->size(); ++i) {
         const double step = (*points)[i].offset - (*points)[i - 1].offset;
         ASSERT_GE(step, 0.5) << i;
@@ -199,9 +199,9 @@ TEST_F(NmeaDeviceTest, DeliversFixesStampedOnReceiptAndReportsTheDeviceGoingAway
     // The pause after the burst closes the fix.
     ASSERT_TRUE(runUntil([&] { return delegate.updates.size() == 1; }));
     const auto& fix = delegate.updates[0].location;
-    EXPECT_NEAR(fix.coordinate().latitude, kZeusLatitude, 1e-9);
-    EXPECT_DOUBLE_EQ(fix.horizontalAccuracy(), 4);
-    EXPECT_EQ(fix.timestamp(), environment.clock().now());
+    EXPECT_NEAR(fix.latitude, kZeusLatitude, 1e-9);
+    EXPECT_DOUBLE_EQ(fix.horizontalAccuracy, 4);
+    EXPECT_EQ(fix.timestamp, environment.clock().now());
     EXPECT_TRUE(delegate.errors.empty());
 
     ::close(master);
