@@ -6,8 +6,6 @@
 #include <cmath>
 #include <optional>
 
-#include "platform/backoff.h"
-#include "platform/log.h"
 
 namespace platform {
 
@@ -50,70 +48,40 @@ std::shared_ptr<GpsdSource> GpsdSource::make(GpsdOptions options) {
     return std::shared_ptr<GpsdSource>(new GpsdSource(std::move(options)));
 }
 
-GpsdSource::~GpsdSource() { worker_.stop(); }
+GpsdSource::~GpsdSource() { stopWorker(); }
 
 std::string GpsdSource::endpoint() const {
     const bool bracketed = options_.host.find(':') != std::string::npos;
     return (bracketed ? "[" + options_.host + "]" : options_.host) + ":" + options_.port;
 }
 
-void GpsdSource::beginUpdates() {
-    const auto generation = updateGeneration();
-    worker_.start([this, generation](WorkerThread& thread) { run(thread, generation); });
-}
-
-void GpsdSource::endUpdates() { worker_.stop(); }
-
-void GpsdSource::run(WorkerThread& thread, std::uint64_t generation) {
-    Backoff backoff(options_.initialRetryDelay, options_.maximumRetryDelay);
-    bool reported = false;
-    auto report = [&](const std::string& why) {
-        if (reported) return;
-        reported = true;
-        const std::string text = "gpsd at " + endpoint() + " " + why;
-        log(text);
-        postError(generation, Error{kLocationErrorDomain, kLocationErrorLocationUnknown, text});
-    };
-    while (!thread.stopRequested()) {
-        gps_data_t data{};
-        if (::gps_open(options_.host.c_str(), options_.port.c_str(), &data) != 0) {
-            report(std::string("cannot be reached: ") + ::gps_errstr(errno));
-            if (!thread.pause(backoff.nextDelay())) return;
-            continue;
-        }
-        ::gps_stream(&data, WATCH_ENABLE | WATCH_JSON, nullptr);
-        if (reported) log("gpsd at " + endpoint() + " is back");
-        reported = false;
-        backoff.reset();
-        std::optional<Location> last;
-        bool gone = false;
-        while (!gone) {
-            if (!::gps_waiting(&data, 0)) {
-                const auto wait = thread.waitReadable(data.gps_fd, kReadTimeout);
-                if (wait == WorkerThread::Wait::Stopped) {
-                    ::gps_close(&data);
-                    return;
-                }
-                if (wait == WorkerThread::Wait::TimedOut) continue;
-                if (wait == WorkerThread::Wait::Failed) {
-                    gone = true;
-                    continue;
-                }
-            }
-            data.set = 0;
-            if (::gps_read(&data, nullptr, 0) < 0) {
-                gone = true;
-                continue;
-            }
-            auto location = fixOf(data, now());
-            if (!location || (last && sameReport(*last, *location))) continue;
-            last = location;
-            postLocation(generation, *location);
-        }
-        ::gps_close(&data);
-        report("dropped the connection");
-        if (!thread.pause(backoff.nextDelay())) return;
+bool GpsdSource::readFromSource(WorkerThread& thread, std::uint64_t generation, Error& failure) {
+    gps_data_t data{};
+    if (::gps_open(options_.host.c_str(), options_.port.c_str(), &data) != 0) {
+        failure.description = "gpsd at " + endpoint() + " cannot be reached: " + ::gps_errstr(errno);
+        return false;
     }
+    ::gps_stream(&data, WATCH_ENABLE | WATCH_JSON, nullptr);
+    connectionEstablished();
+    std::optional<Location> last;
+    bool stopped = false;
+    for (;;) {
+        if (!::gps_waiting(&data, 0)) {
+            const auto wait = thread.waitReadable(data.gps_fd, kReadTimeout);
+            if (wait == WorkerThread::Wait::TimedOut) continue;
+            stopped = wait == WorkerThread::Wait::Stopped;
+            if (wait != WorkerThread::Wait::Readable) break;
+        }
+        data.set = 0;
+        if (::gps_read(&data, nullptr, 0) < 0) break;
+        auto location = fixOf(data, now());
+        if (!location || (last && sameReport(*last, *location))) continue;
+        last = location;
+        postLocation(generation, *location);
+    }
+    ::gps_close(&data);
+    failure.description = "gpsd at " + endpoint() + " dropped the connection";
+    return stopped;
 }
 
 }  // namespace platform

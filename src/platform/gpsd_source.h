@@ -3,8 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/location_service.h"
-#include "platform/worker_thread.h"
+#include "platform/reconnecting_location_source.h"
 
 namespace platform {
 
@@ -20,10 +19,9 @@ struct GpsdOptions {
 // TPV report with a 2-D or 3-D fix becomes a fix stamped with the time it was received:
 // horizontal accuracy from `eph`, else from `epx` and `epy`; altitude above mean sea level (else
 // above the ellipsoid) with `epv` as its accuracy, or no altitude (-1) for a 2-D fix. A report
-// that repeats the one before is dropped. When gpsd cannot be reached or drops the connection, a
-// failure (code 0) is delivered once per outage and the source connects again after a growing
-// delay, starting over at the first delay once it is back.
-class GpsdSource final : public LocationService {
+// that repeats the one before is dropped. When gpsd cannot be reached or drops the connection
+// (code 0), the source connects again as ReconnectingLocationSource describes.
+class GpsdSource final : public ReconnectingLocationSource {
 public:
     static std::shared_ptr<GpsdSource> make(GpsdOptions options);
     ~GpsdSource() override;
@@ -33,13 +31,12 @@ public:
     std::string endpoint() const;
 
 private:
-    explicit GpsdSource(GpsdOptions options) : options_(std::move(options)) {}
-    void beginUpdates() override;
-    void endUpdates() override;
-    void run(WorkerThread& thread, std::uint64_t generation);
+    explicit GpsdSource(GpsdOptions options)
+        : ReconnectingLocationSource(options.initialRetryDelay, options.maximumRetryDelay),
+          options_(std::move(options)) {}
+    bool readFromSource(WorkerThread& thread, std::uint64_t generation, Error& failure) override;
 
     GpsdOptions options_;
-    WorkerThread worker_;
 };
 
 }  // namespace platform

@@ -97,44 +97,20 @@ std::shared_ptr<NmeaDeviceSource> NmeaDeviceSource::make(NmeaOptions options) {
     return std::shared_ptr<NmeaDeviceSource>(new NmeaDeviceSource(std::move(options)));
 }
 
-NmeaDeviceSource::~NmeaDeviceSource() { worker_.stop(); }
+NmeaDeviceSource::~NmeaDeviceSource() { stopWorker(); }
 
-void NmeaDeviceSource::beginUpdates() {
-    const auto generation = updateGeneration();
-    worker_.start([this, generation](WorkerThread& thread) { run(thread, generation); });
-}
-
-void NmeaDeviceSource::endUpdates() { worker_.stop(); }
-
-void NmeaDeviceSource::run(WorkerThread& thread, std::uint64_t generation) {
-    Backoff backoff(options_.initialRetryDelay, options_.maximumRetryDelay);
-    bool reported = false;
-    while (!thread.stopRequested()) {
-        const int fd = ::open(options_.path.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0) {
-            const Error failure = openFailure(options_.path, errno);
-            if (!reported) {
-                log(failure.description);
-                postError(generation, failure);
-                reported = true;
-            }
-            if (!thread.pause(backoff.nextDelay())) return;
-            continue;
-        }
-        configureSerialLine(fd, options_.baud);
-        if (reported) log("the NMEA device " + options_.path.string() + " is back");
-        reported = false;
-        backoff.reset();
-        const bool failed = readUntilGone(thread, fd, generation);
-        ::close(fd);
-        if (!failed) return;
-        const Error gone{kLocationErrorDomain, kLocationErrorLocationUnknown,
-                         "the NMEA device " + options_.path.string() + " went away"};
-        log(gone.description);
-        postError(generation, gone);
-        reported = true;
-        if (!thread.pause(backoff.nextDelay())) return;
+bool NmeaDeviceSource::readFromSource(WorkerThread& thread, std::uint64_t generation, Error& failure) {
+    const int fd = ::open(options_.path.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        failure = openFailure(options_.path, errno);
+        return false;
     }
+    configureSerialLine(fd, options_.baud);
+    connectionEstablished();
+    const bool stopped = readUntilGone(thread, fd, generation);
+    ::close(fd);
+    failure.description = "the NMEA device " + options_.path.string() + " went away";
+    return stopped;
 }
 
 bool NmeaDeviceSource::readUntilGone(WorkerThread& thread, int fd, std::uint64_t generation) {
@@ -144,9 +120,9 @@ bool NmeaDeviceSource::readUntilGone(WorkerThread& thread, int fd, std::uint64_t
     for (;;) {
         switch (thread.waitReadable(fd, kEndOfBurstSeconds)) {
             case WorkerThread::Wait::Stopped:
-                return false;
-            case WorkerThread::Wait::Failed:
                 return true;
+            case WorkerThread::Wait::Failed:
+                return false;
             case WorkerThread::Wait::TimedOut:
                 deliverFix(parser.finish(), generation);
                 continue;
@@ -155,7 +131,7 @@ bool NmeaDeviceSource::readUntilGone(WorkerThread& thread, int fd, std::uint64_t
         }
         const ssize_t count = ::read(fd, buffer, sizeof buffer);
         if (count < 0 && (errno == EAGAIN || errno == EINTR)) continue;
-        if (count <= 0) return true;
+        if (count <= 0) return false;
         pending.append(buffer, static_cast<std::size_t>(count));
         std::size_t lineEnd;
         while ((lineEnd = pending.find('\n')) != std::string::npos) {

@@ -6,11 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/backoff.h"
-#include "platform/location_service.h"
 #include "platform/nmea_parser.h"
+#include "platform/reconnecting_location_source.h"
 #include "platform/track_replay_source.h"
-#include "platform/worker_thread.h"
 
 namespace platform {
 
@@ -41,9 +39,9 @@ std::shared_ptr<LocationService> makeNmeaSource(const NmeaOptions& options, std:
 
 // Reads NMEA sentences from a device on a worker thread while updates run, and hands each fix to
 // the main run loop stamped with the time it was received. The device is opened when updates
-// start; when it cannot be opened or goes away, a failure is delivered (code 1 when access is
-// denied, else 0), once per outage, and opening is tried again after a growing delay.
-class NmeaDeviceSource final : public LocationService {
+// start; when it cannot be opened (code 1 when access is denied, else 0) or goes away (code 0),
+// it is opened again as ReconnectingLocationSource describes.
+class NmeaDeviceSource final : public ReconnectingLocationSource {
 public:
     static std::shared_ptr<NmeaDeviceSource> make(NmeaOptions options);
     ~NmeaDeviceSource() override;
@@ -51,16 +49,15 @@ public:
     std::string description() const override { return "nmea:" + options_.path.string(); }
 
 private:
-    explicit NmeaDeviceSource(NmeaOptions options) : options_(std::move(options)) {}
-    void beginUpdates() override;
-    void endUpdates() override;
-    void run(WorkerThread& thread, std::uint64_t generation);
-    // Reads the open device until it fails or the thread is stopped; true when it failed.
+    explicit NmeaDeviceSource(NmeaOptions options)
+        : ReconnectingLocationSource(options.initialRetryDelay, options.maximumRetryDelay),
+          options_(std::move(options)) {}
+    bool readFromSource(WorkerThread& thread, std::uint64_t generation, Error& failure) override;
+    // Reads the open device until it fails or the thread is stopped; true when stopped.
     bool readUntilGone(WorkerThread& thread, int fd, std::uint64_t generation);
     void deliverFix(const std::optional<NmeaFix>& fix, std::uint64_t generation);
 
     NmeaOptions options_;
-    WorkerThread worker_;
 };
 
 }  // namespace platform

@@ -68,16 +68,7 @@ private:
 
 class GpsdSourceTest : public ::testing::Test {
 protected:
-    // Runs the main loop until `done` holds or twenty seconds pass on the wall clock.
-    bool runUntil(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (std::chrono::steady_clock::now() < deadline) {
-            environment.loop().runUntilIdle();
-            if (done()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return false;
-    }
+    bool runUntil(const std::function<bool()>& done) { return quenta_test::runUntil(environment.loop(), done, 20); }
 
     static bool mentions(const platform::Error& error, const std::string& text) {
         return error.description.find(text) != std::string::npos;

@@ -169,16 +169,7 @@ protected:
         ASSERT_EQ(::write(master, text.data(), text.size()), static_cast<ssize_t>(text.size()));
     }
 
-    // Runs the main loop until `done` holds or five seconds pass on the wall clock.
-    bool runUntil(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (std::chrono::steady_clock::now() < deadline) {
-            environment.loop().runUntilIdle();
-            if (done()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return false;
-    }
+    bool runUntil(const std::function<bool()>& done) { return quenta_test::runUntil(environment.loop(), done, 5); }
 
     platform::TestEnvironment environment;
     quenta_test::CollectingDelegate delegate;
