@@ -51,9 +51,10 @@ void SMGPSAlertDelegate::stopGPSMonitor() {
 void SMGPSAlertDelegate::scheduleCheck(platform::TimeInterval seconds) {
     cancelCheck();
     std::weak_ptr<SMGPSAlertDelegate> weakSelf = weak_from_this();
-    gpsLockTimeOutTimer_ = platform::env().runLoop->scheduleTimer(seconds, false, [weakSelf](platform::Timer&) {
-        if (auto self = weakSelf.lock()) self->gpsLockCheck();
-    });
+    gpsLockTimeOutTimer_ =
+        platform::env().runLoop->scheduleTimer(seconds, false, [weakSelf](platform::Timer&) {
+            if (auto self = weakSelf.lock()) self->gpsLockCheck();
+        });
 }
 
 void SMGPSAlertDelegate::cancelCheck() {
@@ -69,8 +70,8 @@ void SMGPSAlertDelegate::gpsLockCheck() {
                                           kLocationServicesAlertTag));
     } else {
         const auto count = static_cast<std::size_t>(gpsLockFailcount_);
-        const char* messageKey =
-            count < kLockAlertMessageKeys.size() ? kLockAlertMessageKeys[count] : kLockAlertDefaultMessageKey;
+        const char* messageKey = count < kLockAlertMessageKeys.size() ? kLockAlertMessageKeys[count]
+                                                                      : kLockAlertDefaultMessageKey;
         auto alert = std::make_shared<SMGPSAlert>(
             platform::localizedString(kLockAlertTitleKey), platform::localizedString(messageKey),
             std::vector<std::string>{platform::localizedString(kLockAlertButtonKey)});
@@ -93,7 +94,8 @@ void SMGPSAlertDelegate::show(const std::shared_ptr<SMGPSAlert>& alert) {
     presenter_.presentAlert(alert);
 }
 
-void SMGPSAlertDelegate::alertView(const std::shared_ptr<SMGPSAlert>& alert, int clickedButtonAtIndex) {
+void SMGPSAlertDelegate::alertView(const std::shared_ptr<SMGPSAlert>& alert,
+                                   int clickedButtonAtIndex) {
     if (alert == gpsLockFailView_) gpsLockFailView_.reset();
     if (alert->tag() == kLocationServicesAlertTag && clickedButtonAtIndex == 0) {
         presenter_.openURL(kLocationServicesSettingsURL);

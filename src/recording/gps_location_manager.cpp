@@ -27,7 +27,8 @@ std::string failureLogLine(const platform::Error& error) {
 
 std::shared_ptr<SMGPSLocationManager> SMGPSLocationManager::shared() {
     static std::once_flag resetHook;
-    std::call_once(resetHook, [] { platform::Environment::addResetHook([] { instance().reset(); }); });
+    std::call_once(resetHook,
+                   [] { platform::Environment::addResetHook([] { instance().reset(); }); });
     if (!instance()) instance().reset(new SMGPSLocationManager());
     return instance();
 }
@@ -42,12 +43,15 @@ SMGPSLocationManager::SMGPSLocationManager() {
         locationManager_->startUpdatingLocation();
     }
     auto& notifications = *environment.notifications;
-    batteryObserver_ = notifications.addObserver(kMinimumBatteryLevelReachedNotification,
-                                                 [this](const platform::Notification&) { stopGPSLocationManager(); });
-    forceUpdateObserver_ = notifications.addObserver(kForceLocationUpdateNotification,
-                                                     [this](const platform::Notification&) { startStopLocationManager(); });
-    switchedOnObserver_ = notifications.addObserver(kGpsSwitchedOnNotification,
-                                                    [this](const platform::Notification&) { startGPSLocationManager(); });
+    batteryObserver_ = notifications.addObserver(
+        kMinimumBatteryLevelReachedNotification,
+        [this](const platform::Notification&) { stopGPSLocationManager(); });
+    forceUpdateObserver_ = notifications.addObserver(
+        kForceLocationUpdateNotification,
+        [this](const platform::Notification&) { startStopLocationManager(); });
+    switchedOnObserver_ = notifications.addObserver(
+        kGpsSwitchedOnNotification,
+        [this](const platform::Notification&) { startGPSLocationManager(); });
 }
 
 SMGPSLocationManager::~SMGPSLocationManager() {
@@ -57,8 +61,9 @@ SMGPSLocationManager::~SMGPSLocationManager() {
     }
 }
 
-void SMGPSLocationManager::startGPSRecordingWithActivity(const std::shared_ptr<SMActivity>& activity,
-                                                         const std::shared_ptr<SMTimedSegment>& timedSegment) {
+void SMGPSLocationManager::startGPSRecordingWithActivity(
+    const std::shared_ptr<SMActivity>& activity,
+    const std::shared_ptr<SMTimedSegment>& timedSegment) {
     currentActivity_ = activity;
     currentTimedSegment_ = timedSegment;
     recording_ = true;
@@ -84,7 +89,8 @@ void SMGPSLocationManager::didUpdateToLocation(const platform::Location& locatio
                                                const std::optional<platform::Location>&) {
     ++locationUpdateCount_;
     // The first fix after start-up is often a stale one the receiver kept from before.
-    if (location.horizontalAccuracy > SMGPSStrength::minGPStrengthRequired() || locationUpdateCount_ <= 1) {
+    if (location.horizontalAccuracy > SMGPSStrength::minGPStrengthRequired() ||
+        locationUpdateCount_ <= 1) {
         ++filteredUpdatedCount_;
         return;
     }
@@ -93,8 +99,11 @@ void SMGPSLocationManager::didUpdateToLocation(const platform::Location& locatio
         auto timedSegment = currentTimedSegment_.lock();
         if (activity && timedSegment) {
             ++dataPointsSaved_;
-            const float distance = static_cast<float>(currentLocation_->distanceFromLocation(location));
-            if (activityDAO_) activityDAO_->addGPSDataToActivity(activity, timedSegment, currentLocation_, distance);
+            const float distance =
+                static_cast<float>(currentLocation_->distanceFromLocation(location));
+            if (activityDAO_)
+                activityDAO_->addGPSDataToActivity(activity, timedSegment, currentLocation_,
+                                                   distance);
         }
     }
     currentLocation_ = location;

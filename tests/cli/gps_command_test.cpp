@@ -14,7 +14,7 @@ struct Outcome {
 };
 
 class GpsCommandTest : public ::testing::Test {
-protected:
+  protected:
     ~GpsCommandTest() override { std::filesystem::remove_all(directory); }
 
     Outcome quenta(std::vector<std::string> words) {
@@ -32,16 +32,19 @@ protected:
 TEST_F(GpsCommandTest, PrintsTheFixesOfTheChosenSource) {
     const auto result = quenta({"gps", "--gps", "replay,speed=max", "--count", "2"});
     ASSERT_EQ(result.status, 0) << result.err;
-    EXPECT_NE(result.out.find("37.2417382  -121.9723242  alt 104.0 m  ±5.0 m  ±10.0 m\n"), std::string::npos)
+    EXPECT_NE(result.out.find("37.2417382  -121.9723242  alt 104.0 m  ±5.0 m  ±10.0 m\n"),
+              std::string::npos)
         << result.out;
-    EXPECT_NE(result.out.find("37.2417128  -121.9723278  alt 104.0 m"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("37.2417128  -121.9723278  alt 104.0 m"), std::string::npos)
+        << result.out;
     EXPECT_EQ(std::count(result.out.begin(), result.out.end(), '\n'), 2);
 }
 
 TEST_F(GpsCommandTest, FailsClearlyOnABadSourceOrNoFixes) {
     const auto badSpec = quenta({"gps", "--gps", "glonass"});
     EXPECT_EQ(badSpec.status, 1);
-    EXPECT_NE(badSpec.err.find("--gps glonass: unknown positioning source"), std::string::npos) << badSpec.err;
+    EXPECT_NE(badSpec.err.find("--gps glonass: unknown positioning source"), std::string::npos)
+        << badSpec.err;
 
     const auto badCount = quenta({"gps", "--gps", "scripted", "--count", "none"});
     EXPECT_EQ(badCount.status, 2);
