@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <sstream>
 
 #include "cli/command.h"
@@ -53,6 +54,22 @@ TEST_F(GpsCommandTest, FailsClearlyOnABadSourceOrNoFixes) {
     EXPECT_EQ(silent.status, 1);
     EXPECT_NE(silent.err.find("no more fixes within"), std::string::npos) << silent.err;
     EXPECT_TRUE(silent.out.empty());
+}
+
+TEST_F(GpsCommandTest, InfoNamesTheSourceAndAMissingBundledTrackOnlyCostsThePositions) {
+    const auto chosen = quenta({"info", "--gps", "gpsd:pi.local"});
+    EXPECT_EQ(chosen.status, 0) << chosen.err;
+    EXPECT_NE(chosen.out.find("positioning:    gpsd:pi.local:2947\n"), std::string::npos)
+        << chosen.out;
+
+    ::setenv("QUENTA_RESOURCES", directory.c_str(), 1);
+    const auto withoutTrack = quenta({"info"});
+    ::unsetenv("QUENTA_RESOURCES");
+    EXPECT_EQ(withoutTrack.status, 0) << withoutTrack.err;
+    EXPECT_NE(withoutTrack.err.find("running without a positioning source"), std::string::npos)
+        << withoutTrack.err;
+    EXPECT_NE(withoutTrack.out.find("positioning:    scripted\n"), std::string::npos)
+        << withoutTrack.out;
 }
 
 }  // namespace
