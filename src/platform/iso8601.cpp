@@ -21,7 +21,7 @@ std::string formatIso8601(Date date) {
     const std::chrono::year_month_day day{days};
     const long long ofDay =
         milliseconds - static_cast<long long>(days.time_since_epoch().count()) * 86'400'000;
-    char text[40];
+    char text[64];
     std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02lld:%02lld:%02lld.%03lldZ",
                   static_cast<int>(day.year()), static_cast<unsigned>(day.month()),
                   static_cast<unsigned>(day.day()), ofDay / 3'600'000, ofDay / 60'000 % 60,

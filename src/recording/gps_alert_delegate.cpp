@@ -3,6 +3,7 @@
 #include <array>
 
 #include "platform/environment.h"
+#include "platform/text_template.h"
 #include "recording/gps_notifications.h"
 
 namespace {
@@ -24,12 +25,6 @@ constexpr std::array<const char*, 5> kLockAlertMessageKeys = {
     "gpslockalert.msg.0", "gpslockalert.msg.1", "gpslockalert.msg.2", "gpslockalert.msg.3",
     "gpslockalert.msg.4"};
 constexpr const char* kLockAlertDefaultMessageKey = "gpslockalert.msg.default";
-
-std::string locationServicesMessage() {
-    std::string message = kLocationServicesMessage;
-    message.replace(message.find("%@"), 2, kApplicationDisplayName);
-    return message;
-}
 
 }  // namespace
 
@@ -65,9 +60,9 @@ void SMGPSAlertDelegate::cancelCheck() {
 void SMGPSAlertDelegate::gpsLockCheck() {
     cancelCheck();
     if (gpsCancelledByUser_) {
-        show(std::make_shared<SMGPSAlert>("", locationServicesMessage(),
-                                          std::vector<std::string>{kSettingsButton, kCancelButton},
-                                          kLocationServicesAlertTag));
+        show(std::make_shared<SMGPSAlert>(
+            "", platform::fillTemplate(kLocationServicesMessage, kApplicationDisplayName),
+            std::vector<std::string>{kSettingsButton, kCancelButton}, kLocationServicesAlertTag));
     } else {
         const auto count = static_cast<std::size_t>(gpsLockFailcount_);
         const char* messageKey = count < kLockAlertMessageKeys.size() ? kLockAlertMessageKeys[count]

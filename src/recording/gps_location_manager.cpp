@@ -4,6 +4,7 @@
 
 #include "platform/environment.h"
 #include "platform/log.h"
+#include "platform/text_template.h"
 #include "recording/gps_notifications.h"
 #include "recording/gps_strength.h"
 
@@ -15,12 +16,6 @@ constexpr const char* kFailureLogTemplate = "locationManager: didFailWithError; 
 std::shared_ptr<SMGPSLocationManager>& instance() {
     static std::shared_ptr<SMGPSLocationManager> manager;
     return manager;
-}
-
-std::string failureLogLine(const platform::Error& error) {
-    std::string line = kFailureLogTemplate;
-    line.replace(line.find("%@"), 2, error.description);
-    return line;
 }
 
 }  // namespace
@@ -114,7 +109,7 @@ void SMGPSLocationManager::didFailWithError(const platform::Error& error) {
     if (error.code == platform::kLocationErrorDenied) {
         platform::env().notifications->post(kLocationCancelledNotification);
     }
-    const std::string line = failureLogLine(error);
+    const std::string line = platform::fillTemplate(kFailureLogTemplate, error.description);
     DebugCode::debugLogString(line);
     platform::log(line);
 }
