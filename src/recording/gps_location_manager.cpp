@@ -96,9 +96,7 @@ void SMGPSLocationManager::didUpdateToLocation(const platform::Location& locatio
             ++dataPointsSaved_;
             const float distance =
                 static_cast<float>(currentLocation_->distanceFromLocation(location));
-            if (activityDAO_)
-                activityDAO_->addGPSDataToActivity(activity, timedSegment, currentLocation_,
-                                                   distance);
+            activityDAO_.addGPSDataToActivity(activity, timedSegment, currentLocation_, distance);
         }
     }
     currentLocation_ = location;

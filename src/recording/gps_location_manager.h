@@ -3,20 +3,22 @@
 #include <memory>
 #include <optional>
 
+#include "data/activity_dao.h"
 #include "platform/location_service.h"
 #include "platform/notification_center.h"
-#include "recording/gps_sample_writer.h"
 
 // The single owner of the positioning service for the whole life of the program. It drops fixes
 // whose horizontal accuracy is worse than SMGPSStrength's threshold (and the very first fix after
 // start-up, which is often stale), keeps the last accepted fix as the current location, posts
 // "LocationChanged" with every accepted fix, and, while a recording asks it to, stores each
-// accepted fix as a sample once the next one is accepted, with the distance between the two.
+// accepted fix as a sample (through SMActivityDAO, saved at once) when the next one is accepted,
+// with the distance between the two.
 //
 // Reached through `shared()`, created on first use with the installed environment's positioning
 // service (updates started, 3 m distance filter) and dropped when another environment is
 // installed. The activity and segment are not retained: samples for an activity that is gone are
-// not stored. Main thread only: fixes, notifications and calls all arrive there.
+// not stored. Main thread only: fixes, notifications and calls all arrive there, and samples go
+// to the main thread's store context.
 class SMGPSLocationManager : public platform::LocationServiceDelegate {
   public:
     static std::shared_ptr<SMGPSLocationManager> shared();
@@ -48,12 +50,6 @@ class SMGPSLocationManager : public platform::LocationServiceDelegate {
     int dataPointsSaved() const { return dataPointsSaved_; }
     void setDataPointsSaved(int count) { dataPointsSaved_ = count; }
 
-    // Where samples go. Not retained beyond the manager's life; none means samples are counted
-    // but have nowhere to go.
-    void setActivityDAO(std::shared_ptr<SMGPSSampleWriter> activityDAO) {
-        activityDAO_ = std::move(activityDAO);
-    }
-
     void didUpdateToLocation(const platform::Location& location,
                              const std::optional<platform::Location>& previous) override;
     void didFailWithError(const platform::Error& error) override;
@@ -66,7 +62,7 @@ class SMGPSLocationManager : public platform::LocationServiceDelegate {
     bool recording_ = false;
     std::weak_ptr<SMActivity> currentActivity_;
     std::weak_ptr<SMTimedSegment> currentTimedSegment_;
-    std::shared_ptr<SMGPSSampleWriter> activityDAO_;
+    SMActivityDAO activityDAO_;
     int locationUpdateCount_ = 0;
     int filteredUpdatedCount_ = 0;
     int dataPointsSaved_ = 0;

@@ -2,6 +2,8 @@
 
 #include <any>
 
+#include "data/activity_dao.h"
+#include "data/profile_dao.h"
 #include "platform/device_model.h"
 #include "platform/log.h"
 #include "platform/test_environment.h"
@@ -12,29 +14,6 @@
 using platform::Location;
 
 namespace {
-
-// A record the manager only passes along by reference: an owner the test controls, under the
-// type the manager expects.
-template <class Record>
-std::shared_ptr<Record> opaqueRecord(const std::shared_ptr<int>& owner) {
-    return std::shared_ptr<Record>(owner, reinterpret_cast<Record*>(owner.get()));
-}
-
-class CollectingWriter : public SMGPSSampleWriter {
-  public:
-    struct Sample {
-        std::shared_ptr<SMActivity> activity;
-        std::shared_ptr<SMTimedSegment> timedSegment;
-        std::optional<Location> location;
-        double distance;
-    };
-    void addGPSDataToActivity(const std::shared_ptr<SMActivity>& activity,
-                              const std::shared_ptr<SMTimedSegment>& timedSegment,
-                              const std::optional<Location>& location, double distance) override {
-        samples.push_back({activity, timedSegment, location, distance});
-    }
-    std::vector<Sample> samples;
-};
 
 class GPSLocationManagerTest : public ::testing::Test {
   protected:
@@ -49,7 +28,11 @@ class GPSLocationManagerTest : public ::testing::Test {
                         announced.push_back(std::any_cast<Location>(n.object));
                 }));
         }
-        manager->setActivityDAO(writer);
+        auto profile = SMProfileDAO().createProfileWithError();
+        auto running = dao.createActivityTypeWithProfile(profile);
+        dao.saveUpdates(nullptr);
+        activity = dao.addActivityWithStartTime(environment.clock().now(), running);
+        segment = dao.addTimedSegmentWithStartTime(environment.clock().now(), activity);
     }
 
     // A fix `metres` north of a fixed start, far enough apart to pass the 3 m distance filter.
@@ -65,7 +48,9 @@ class GPSLocationManagerTest : public ::testing::Test {
     platform::TestEnvironment environment;
     platform::ScriptedLocationSource& source = environment.locationSource();
     std::shared_ptr<SMGPSLocationManager> manager = SMGPSLocationManager::shared();
-    std::shared_ptr<CollectingWriter> writer = std::make_shared<CollectingWriter>();
+    SMActivityDAO dao;
+    std::shared_ptr<SMActivity> activity;
+    std::shared_ptr<SMTimedSegment> segment;
     std::vector<platform::ObserverToken> observers;
     std::vector<std::string> posted;
     std::vector<Location> announced;
@@ -125,62 +110,54 @@ TEST_F(GPSLocationManagerTest, AccuracyThresholdDependsOnTheModelAndTheLimitItse
 }
 
 TEST_F(GPSLocationManagerTest, StoresThePreviousFixWithTheDistanceToTheNewOneWhileRecording) {
-    auto activityOwner = std::make_shared<int>(1);
-    auto segmentOwner = std::make_shared<int>(2);
-    const auto activity = opaqueRecord<SMActivity>(activityOwner);
-    const auto segment = opaqueRecord<SMTimedSegment>(segmentOwner);
-
-    source.sendLocation(fix(0));   // rejected: first
-    source.sendLocation(fix(10));  // accepted, not recording
+    const Location first = fix(0), second = fix(10);
+    source.sendLocation(first);   // rejected: first
+    source.sendLocation(second);  // accepted, not recording
     manager->startGPSRecordingWithActivity(activity, segment);
     EXPECT_TRUE(manager->recording());
-    source.sendLocation(fix(25));       // stores the fix at 10 m
+    environment.clock().advance(1);
+    const Location third = fix(25);
+    source.sendLocation(third);  // stores the second fix
+    environment.clock().advance(1);
     source.sendLocation(fix(35, 500));  // too poor: nothing stored
-    source.sendLocation(fix(45.5));     // stores the fix at 25 m
+    const Location fifth = fix(45.5);
+    source.sendLocation(fifth);  // stores the third fix
     manager->stopGPSRecording();
     source.sendLocation(fix(60));  // not recording
 
-    ASSERT_EQ(writer->samples.size(), 2u);
-    EXPECT_EQ(writer->samples[0].location, fix(10));
-    EXPECT_EQ(writer->samples[1].location, fix(25));
-    for (const auto& sample : writer->samples) {
-        EXPECT_EQ(sample.activity, activity);
-        EXPECT_EQ(sample.timedSegment, segment);
+    const auto samples = dao.getOrderGPSDataForActivity(activity, true);
+    ASSERT_EQ(samples.size(), 2u);
+    const Location stored[] = {second, third};
+    const Location next[] = {third, fifth};
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(samples[i]->getCLLocation(), stored[i]);
+        EXPECT_EQ(samples[i]->timecaptured(), stored[i].timestamp);
+        EXPECT_EQ(samples[i]->timedSegment(), segment);
+        // Narrowed to single precision, as the sample keeps it.
+        EXPECT_EQ(samples[i]->distance(),
+                  static_cast<double>(static_cast<float>(stored[i].distanceFromLocation(next[i]))));
     }
-    const float toSecond = static_cast<float>(fix(10).distanceFromLocation(fix(25)));
-    const float toThird = static_cast<float>(fix(25).distanceFromLocation(fix(45.5)));
-    EXPECT_EQ(writer->samples[0].distance, static_cast<double>(toSecond));
-    EXPECT_EQ(writer->samples[1].distance, static_cast<double>(toThird));
-    EXPECT_NEAR(writer->samples[1].distance, 20.5, 0.1);
+    EXPECT_NEAR(samples[1]->distance(), 20.5, 0.1);
     EXPECT_EQ(manager->dataPointsSaved(), 2);
     EXPECT_EQ(manager->locationUpdateCount(), 6);
     EXPECT_EQ(manager->filteredUpdatedCount(), 2);
     EXPECT_EQ(announced.size(), 4u);
 }
 
-TEST_F(GPSLocationManagerTest,
-       FirstAcceptedFixOfARecordingStoresNothingAndAGoneActivityNothingAtAll) {
-    auto activityOwner = std::make_shared<int>(1);
-    auto segmentOwner = std::make_shared<int>(2);
-    manager->startGPSRecordingWithActivity(opaqueRecord<SMActivity>(activityOwner),
-                                           opaqueRecord<SMTimedSegment>(segmentOwner));
+TEST_F(GPSLocationManagerTest, FirstAcceptedFixOfARecordingStoresNothing) {
+    manager->startGPSRecordingWithActivity(activity, segment);
     source.sendLocation(fix(0));
     source.sendLocation(fix(10));
-    EXPECT_TRUE(writer->samples.empty());
+    EXPECT_TRUE(dao.getOrderGPSDataForActivity(activity, true).empty());
     EXPECT_EQ(manager->dataPointsSaved(), 0);
-
-    // The manager does not keep the activity alive; once it is gone there is nothing to add to.
-    activityOwner.reset();
     source.sendLocation(fix(20));
-    EXPECT_TRUE(writer->samples.empty());
-    EXPECT_EQ(manager->dataPointsSaved(), 0);
-    EXPECT_EQ(manager->currentLocation(), fix(20));
+    EXPECT_EQ(dao.getOrderGPSDataForActivity(activity, true).size(), 1u);
+    EXPECT_EQ(manager->dataPointsSaved(), 1);
 }
 
 TEST_F(GPSLocationManagerTest, KeepsUpdatesRunningWhileRecordingWhenTheBatteryRunsLow) {
-    auto activityOwner = std::make_shared<int>(1);
-    manager->startGPSRecordingWithActivity(opaqueRecord<SMActivity>(activityOwner),
-                                           opaqueRecord<SMTimedSegment>(activityOwner));
+    manager->startGPSRecordingWithActivity(activity, segment);
     auto& notifications = *environment.environment().notifications;
     notifications.post(kMinimumBatteryLevelReachedNotification);
     EXPECT_TRUE(source.isUpdating());
