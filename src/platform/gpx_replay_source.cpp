@@ -3,14 +3,13 @@
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
-#include <cerrno>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 #include <string_view>
 
 #include "platform/iso8601.h"
 #include "platform/log.h"
+#include "platform/number_text.h"
 
 namespace platform {
 
@@ -35,23 +34,12 @@ std::string textOf(const xmlNode* node) {
     return first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
 }
 
-// A whole number text, or nothing: "12abc", "", "nan" and "inf" are not numbers here.
-std::optional<double> parseNumber(const std::string& text) {
-    if (text.empty()) return std::nullopt;
-    errno = 0;
-    char* end = nullptr;
-    const double value = std::strtod(text.c_str(), &end);
-    if (errno != 0 || end != text.c_str() + text.size() || !std::isfinite(value))
-        return std::nullopt;
-    return value;
-}
-
 std::optional<double> attributeNumber(const xmlNode* node, const char* name) {
     xmlChar* value = xmlGetProp(node, reinterpret_cast<const xmlChar*>(name));
     if (!value) return std::nullopt;
     const std::string text = reinterpret_cast<const char*>(value);
     xmlFree(value);
-    return parseNumber(text);
+    return parseFiniteNumber(text);
 }
 
 // The first element named one of `names` anywhere below `node`, as a number.
@@ -60,7 +48,7 @@ std::optional<double> descendantNumber(const xmlNode* node,
     for (const xmlNode* child = node->children; child; child = child->next) {
         if (child->type != XML_ELEMENT_NODE) continue;
         for (auto name : names) {
-            if (localName(child) == name) return parseNumber(textOf(child));
+            if (localName(child) == name) return parseFiniteNumber(textOf(child));
         }
         if (auto found = descendantNumber(child, names)) return found;
     }
@@ -90,7 +78,7 @@ PointReading readPoint(const xmlNode* point) {
     std::optional<double> elevation;
     std::optional<Date> time;
     for (const xmlNode* child = point->children; child; child = child->next) {
-        if (isElement(child, "ele")) elevation = parseNumber(textOf(child));
+        if (isElement(child, "ele")) elevation = parseFiniteNumber(textOf(child));
         if (isElement(child, "time")) time = parseIso8601(textOf(child));
     }
     const double horizontal = descendantNumber(point, {"hacc", "horizontalAccuracy"})

@@ -1,12 +1,11 @@
 #include "platform/location_source_spec.h"
 
-#include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <vector>
 
 #include "platform/gpx_replay_source.h"
+#include "platform/number_text.h"
 #include "platform/paths.h"
 #include "platform/scripted_location_source.h"
 
@@ -24,15 +23,12 @@ bool parseSpeed(std::string_view value, ReplaySpeed& speed, std::string* error) 
         speed = ReplaySpeed{1, true};
         return true;
     }
-    const std::string text(value);
-    char* end = nullptr;
-    errno = 0;
-    const double factor = std::strtod(text.c_str(), &end);
-    if (text.empty() || errno != 0 || end != text.c_str() + text.size() || !std::isfinite(factor) ||
-        factor <= 0) {
-        return fail(error, "speed must be a positive number or max, not '" + text + "'");
+    const auto factor = parseFiniteNumber(value);
+    if (!factor || *factor <= 0) {
+        return fail(error,
+                    "speed must be a positive number or max, not '" + std::string(value) + "'");
     }
-    speed = ReplaySpeed{factor, false};
+    speed = ReplaySpeed{*factor, false};
     return true;
 }
 

@@ -1,11 +1,11 @@
 #include "platform/nmea_parser.h"
 
-#include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <string>
 #include <vector>
+
+#include "platform/number_text.h"
 
 namespace platform {
 
@@ -33,21 +33,10 @@ std::vector<std::string_view> splitFields(std::string_view body) {
     }
 }
 
-std::optional<double> number(std::string_view field) {
-    if (field.empty()) return std::nullopt;
-    const std::string text(field);
-    errno = 0;
-    char* end = nullptr;
-    const double value = std::strtod(text.c_str(), &end);
-    if (errno != 0 || end != text.c_str() + text.size() || !std::isfinite(value))
-        return std::nullopt;
-    return value;
-}
-
 // "ddmm.mmmm" (or "dddmm.mmmm") with its hemisphere letter, in signed degrees.
 std::optional<double> angle(std::string_view field, std::string_view hemisphere, char positive,
                             char negative, double limit) {
-    const auto value = number(field);
+    const auto value = parseFiniteNumber(field);
     if (!value || *value < 0 || hemisphere.size() != 1) return std::nullopt;
     const double degrees = std::floor(*value / 100);
     const double minutes = *value - degrees * 100;
@@ -80,14 +69,14 @@ std::optional<double> timeOfDay(std::string_view field) {
         std::from_chars(field.data() + 2, field.data() + 4, minutes).ptr != field.data() + 4) {
         return std::nullopt;
     }
-    const auto seconds = number(field.substr(4));
+    const auto seconds = parseFiniteNumber(field.substr(4));
     if (!seconds || hours > 23 || minutes > 59 || *seconds < 0 || *seconds >= 61)
         return std::nullopt;
     return hours * 3600.0 + minutes * 60.0 + *seconds;
 }
 
 std::optional<double> positive(std::string_view field) {
-    const auto value = number(field);
+    const auto value = parseFiniteNumber(field);
     if (!value || *value <= 0) return std::nullopt;
     return value;
 }
@@ -136,7 +125,7 @@ std::optional<NmeaFix> NmeaParser::addSentence(std::string_view sentence) {
         if (auto position = coordinateAt(fields, 2)) epoch.coordinate = position;
         if (fields[6] == "0") epoch.invalid = true;
         if (auto hdop = positive(fields[8])) epoch.hdop = hdop;
-        if (auto altitude = number(fields[9])) epoch.altitude = altitude;
+        if (auto altitude = parseFiniteNumber(fields[9])) epoch.altitude = altitude;
     } else if (type == "RMC" && fields.size() >= 10) {
         Epoch& epoch = epochAt(timeOfDay(fields[1]), closed);
         if (fields[2] != "A") epoch.invalid = true;
@@ -149,12 +138,13 @@ std::optional<NmeaFix> NmeaParser::addSentence(std::string_view sentence) {
         if (auto vdop = positive(fields[17])) epoch.vdop = vdop;
     } else if (type == "GST" && fields.size() >= 9) {
         Epoch& epoch = epochAt(timeOfDay(fields[1]), closed);
-        const auto latitudeError = number(fields[6]);
-        const auto longitudeError = number(fields[7]);
+        const auto latitudeError = parseFiniteNumber(fields[6]);
+        const auto longitudeError = parseFiniteNumber(fields[7]);
         if (latitudeError && longitudeError && *latitudeError >= 0 && *longitudeError >= 0) {
             epoch.horizontalError = std::hypot(*latitudeError, *longitudeError);
         }
-        if (auto altitudeError = number(fields[8]); altitudeError && *altitudeError >= 0) {
+        if (auto altitudeError = parseFiniteNumber(fields[8]);
+            altitudeError && *altitudeError >= 0) {
             epoch.verticalError = altitudeError;
         }
     } else {
