@@ -9,8 +9,9 @@
 namespace platform {
 
 // A whole environment for a test: manual time, a manual run loop, a fresh notification centre,
-// a scripted positioning source, and defaults in a temporary data directory that is removed afterwards. Constructing it
-// installs it (resetting every singleton); destroying it uninstalls it.
+// a scripted positioning source, the locale "en_US", and defaults in a temporary data directory
+// that is removed afterwards. Constructing it installs it (resetting every singleton); destroying
+// it uninstalls it.
 class TestEnvironment {
 public:
     TestEnvironment();
