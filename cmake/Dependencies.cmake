@@ -7,6 +7,8 @@ find_package(ICU REQUIRED COMPONENTS uc i18n)
 find_package(SQLiteCpp REQUIRED)
 pkg_check_modules(GEOGRAPHICLIB REQUIRED IMPORTED_TARGET geographiclib)
 pkg_check_modules(VIPS REQUIRED IMPORTED_TARGET vips-cpp)
+pkg_check_modules(LIBGPS REQUIRED IMPORTED_TARGET libgps)
+pkg_check_modules(LIBXML2 REQUIRED IMPORTED_TARGET libxml-2.0)
 
 set(QUENTA_CORE_LIBRARIES
     Threads::Threads
@@ -15,7 +17,9 @@ set(QUENTA_CORE_LIBRARIES
     ICU::uc ICU::i18n
     SQLiteCpp
     PkgConfig::GEOGRAPHICLIB
-    PkgConfig::VIPS)
+    PkgConfig::VIPS
+    PkgConfig::LIBGPS
+    PkgConfig::LIBXML2)
 
 # Sound: OpenAL Soft plays the phrase clips, libsndfile reads them.
 pkg_check_modules(OPENAL REQUIRED IMPORTED_TARGET openal)

@@ -1,6 +1,7 @@
 #include <iostream>
 
 #include "cli/command.h"
+#include "cli/gps_command.h"
 #include "cli/info_command.h"
 #include "cli/say_command.h"
 
@@ -10,6 +11,7 @@ const std::vector<Command>& commands() {
     static const std::vector<Command> all = {
         infoCommand(),
         sayCommand(),
+        gpsCommand(),
     };
     return all;
 }

@@ -21,7 +21,8 @@ Command infoCommand() {
             io.out << "Quenta " << QUENTA_VERSION << "\n"
                    << "data directory: " << environment.dataDirectory.string() << "\n"
                    << "settings file:  " << environment.defaults->file().string() << "\n"
-                   << "resources:      " << platform::resourcesDirectory().string() << "\n";
+                   << "resources:      " << platform::resourcesDirectory().string() << "\n"
+                   << "positioning:    " << environment.locationService->description() << "\n";
             // Only an existing store is opened here: asking must not create one.
             const auto store = environment.dataDirectory / SMCoreDataContext::kStoreFileName;
             io.out << "activity store: " << store.string();

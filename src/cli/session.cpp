@@ -3,7 +3,9 @@
 #include <ostream>
 
 #include "platform/locale.h"
+#include "platform/location_source_spec.h"
 #include "platform/paths.h"
+#include "platform/scripted_location_source.h"
 #include "platform/system_environment.h"
 
 namespace cli {
@@ -19,9 +21,23 @@ Session::Session(Arguments& arguments, std::ostream& err) {
         err << "quenta: the data directory cannot be created; choose another with --data-dir\n";
         return;
     }
+    std::string error;
+    const auto chosenSource = arguments.value("--gps");
+    auto locationService =
+        platform::makeLocationSource(chosenSource.value_or(platform::defaultLocationSourceSpec()), &error);
+    if (!locationService && chosenSource) {
+        err << "quenta: " << error << "\n";
+        return;
+    }
+    if (!locationService) {
+        // Without the bundled track Quenta still runs, only without positions.
+        err << "quenta: " << error << "; running without a positioning source\n";
+        locationService = platform::ScriptedLocationSource::make();
+    }
     const std::string language = platform::languageOfLocale(locale);
     environment_ = platform::makeSystemEnvironment(directory, language.empty() ? "en" : language);
     environment_->locale = locale;
+    environment_->locationService = std::move(locationService);
     platform::Environment::install(environment_);
     if (!environment_->defaults->loadError().empty()) {
         err << "quenta: " << environment_->defaults->loadError() << "\n";

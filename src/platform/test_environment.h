@@ -8,14 +8,15 @@
 #include "platform/environment.h"
 #include "platform/music_player.h"
 #include "platform/silent_audio_output.h"
+#include "platform/scripted_location_source.h"
 
 namespace platform {
 
 // A whole environment for a test: manual time, a manual run loop, a fresh notification centre,
-// the locale "en_US", defaults in a temporary data directory that is removed afterwards, a silent
-// audio output on manual time (closed until opened), a music player without a library and a
-// battery of unknown level. Constructing it installs it (resetting every singleton); destroying it
-// uninstalls it.
+// a scripted positioning source, the locale "en_US", defaults in a temporary data directory that
+// is removed afterwards, a silent audio output on manual time (closed until opened), a music
+// player without a library and a battery of unknown level. Constructing it installs it (resetting
+// every singleton); destroying it uninstalls it.
 class TestEnvironment {
 public:
     TestEnvironment();
@@ -28,6 +29,7 @@ public:
     Environment& environment() { return *environment_; }
     SilentAudioOutput& audioOutput() { return *audioOutput_; }
     FixedBattery& battery() { return *battery_; }
+    ScriptedLocationSource& locationSource() { return *locationSource_; }
     const std::filesystem::path& dataDirectory() const { return environment_->dataDirectory; }
 
     // Reads the defaults file again, as a restarted program would.
@@ -36,6 +38,7 @@ public:
 private:
     std::shared_ptr<ManualClock> clock_;
     std::shared_ptr<ManualRunLoop> loop_;
+    std::shared_ptr<ScriptedLocationSource> locationSource_;
     std::shared_ptr<Environment> environment_;
     std::shared_ptr<SilentAudioOutput> audioOutput_;
     std::shared_ptr<FixedBattery> battery_;
