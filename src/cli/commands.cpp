@@ -1,6 +1,7 @@
 #include <iostream>
 
 #include "cli/command.h"
+#include "cli/gps_command.h"
 #include "cli/info_command.h"
 
 namespace cli {
@@ -8,6 +9,7 @@ namespace cli {
 const std::vector<Command>& commands() {
     static const std::vector<Command> all = {
         infoCommand(),
+        gpsCommand(),
     };
     return all;
 }

@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include "platform/location_source_spec.h"
 #include "platform/paths.h"
 #include "platform/system_environment.h"
 
@@ -16,8 +17,16 @@ Session::Session(Arguments& arguments, std::ostream& err) {
         err << "quenta: the data directory cannot be created; choose another with --data-dir\n";
         return;
     }
+    std::string error;
+    auto locationService = platform::makeLocationSource(
+        arguments.value("--gps").value_or(platform::defaultLocationSourceSpec()), &error);
+    if (!locationService) {
+        err << "quenta: " << error << "\n";
+        return;
+    }
     const std::string language = locale.empty() ? "en" : locale.substr(0, locale.find_first_of("_-."));
     environment_ = platform::makeSystemEnvironment(directory, language);
+    environment_->locationService = std::move(locationService);
     platform::Environment::install(environment_);
     if (!environment_->defaults->loadError().empty()) {
         err << "quenta: " << environment_->defaults->loadError() << "\n";

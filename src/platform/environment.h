@@ -8,6 +8,7 @@
 #include "platform/clock.h"
 #include "platform/defaults.h"
 #include "platform/localization.h"
+#include "platform/location_service.h"
 #include "platform/notification_center.h"
 #include "platform/run_loop.h"
 
@@ -22,6 +23,8 @@ struct Environment {
     std::shared_ptr<NotificationCenter> notifications;
     std::shared_ptr<Defaults> defaults;
     std::shared_ptr<Localization> localization;
+    // The positioning source; its updates are stopped until someone starts them.
+    std::shared_ptr<LocationService> locationService;
     std::filesystem::path dataDirectory;
     std::thread::id mainThread = std::this_thread::get_id();
 

@@ -5,7 +5,8 @@
 namespace platform {
 
 // One position fix: degrees on WGS84, metres for altitude and accuracies (larger is worse; a
-// negative accuracy means the value is unknown), and the time the fix was taken.
+// negative accuracy means the value is unknown: a fix without an altitude carries a vertical
+// accuracy of -1), and the time the fix was taken.
 struct Location {
     double latitude = 0;
     double longitude = 0;
@@ -14,8 +15,14 @@ struct Location {
     double verticalAccuracy = -1;
     Date timestamp;
 
-    // Metres along the WGS84 ellipsoid between the two coordinates (altitude is ignored).
+    // Metres along the WGS84 ellipsoid between the two coordinates (altitude is ignored); 0 when
+    // either has no valid coordinate.
     double distanceFromLocation(const Location& other) const;
+
+    // Whether the coordinate is finite and on the globe; sources deliver nothing else.
+    bool hasValidCoordinate() const;
+
+    bool operator==(const Location&) const = default;
 };
 
 }  // namespace platform

@@ -17,11 +17,14 @@ std::filesystem::path makeTemporaryDirectory(const std::string& prefix) {
 }
 
 TestEnvironment::TestEnvironment()
-    : clock_(std::make_shared<ManualClock>()), loop_(std::make_shared<ManualRunLoop>(*clock_)) {
+    : clock_(std::make_shared<ManualClock>()),
+      loop_(std::make_shared<ManualRunLoop>(*clock_)),
+      locationSource_(ScriptedLocationSource::make()) {
     environment_ = std::make_shared<Environment>();
     environment_->clock = clock_;
     environment_->runLoop = loop_;
     environment_->notifications = std::make_shared<NotificationCenter>();
+    environment_->locationService = locationSource_;
     environment_->dataDirectory = makeTemporaryDirectory();
     environment_->defaults = std::make_shared<Defaults>(environment_->dataDirectory / "defaults.json");
     environment_->localization =

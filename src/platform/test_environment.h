@@ -4,11 +4,12 @@
 #include <memory>
 
 #include "platform/environment.h"
+#include "platform/scripted_location_source.h"
 
 namespace platform {
 
 // A whole environment for a test: manual time, a manual run loop, a fresh notification centre,
-// and defaults in a temporary data directory that is removed afterwards. Constructing it
+// a scripted positioning source, and defaults in a temporary data directory that is removed afterwards. Constructing it
 // installs it (resetting every singleton); destroying it uninstalls it.
 class TestEnvironment {
 public:
@@ -20,6 +21,7 @@ public:
     ManualClock& clock() { return *clock_; }
     ManualRunLoop& loop() { return *loop_; }
     Environment& environment() { return *environment_; }
+    ScriptedLocationSource& locationSource() { return *locationSource_; }
     const std::filesystem::path& dataDirectory() const { return environment_->dataDirectory; }
 
     // Reads the defaults file again, as a restarted program would.
@@ -28,6 +30,7 @@ public:
 private:
     std::shared_ptr<ManualClock> clock_;
     std::shared_ptr<ManualRunLoop> loop_;
+    std::shared_ptr<ScriptedLocationSource> locationSource_;
     std::shared_ptr<Environment> environment_;
 };
 

@@ -1,0 +1,55 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "cli/command.h"
+#include "platform/test_environment.h"
+
+namespace {
+
+struct Outcome {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+class GpsCommandTest : public ::testing::Test {
+protected:
+    ~GpsCommandTest() override { std::filesystem::remove_all(directory); }
+
+    Outcome quenta(std::vector<std::string> words) {
+        words.insert(words.end(), {"--data-dir", directory.string()});
+        std::istringstream in;
+        std::ostringstream out;
+        std::ostringstream err;
+        const int status = cli::runQuenta(words, {in, out, err});
+        return {status, out.str(), err.str()};
+    }
+
+    std::filesystem::path directory = platform::makeTemporaryDirectory();
+};
+
+TEST_F(GpsCommandTest, PrintsTheFixesOfTheChosenSource) {
+    const auto result = quenta({"gps", "--gps", "replay,speed=max", "--count", "2"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.out.find("37.2417382  -121.9723242  alt 104.0 m  ±5.0 m  ±10.0 m\n"), std::string::npos)
+        << result.out;
+    EXPECT_NE(result.out.find("37.2417128  -121.9723278  alt 104.0 m"), std::string::npos) << result.out;
+    EXPECT_EQ(std::count(result.out.begin(), result.out.end(), '\n'), 2);
+}
+
+TEST_F(GpsCommandTest, FailsClearlyOnABadSourceOrNoFixes) {
+    const auto badSpec = quenta({"gps", "--gps", "glonass"});
+    EXPECT_EQ(badSpec.status, 1);
+    EXPECT_NE(badSpec.err.find("--gps glonass: unknown positioning source"), std::string::npos) << badSpec.err;
+
+    const auto badCount = quenta({"gps", "--gps", "scripted", "--count", "none"});
+    EXPECT_EQ(badCount.status, 2);
+
+    const auto silent = quenta({"gps", "--gps", "scripted", "--timeout", "0.05"});
+    EXPECT_EQ(silent.status, 1);
+    EXPECT_NE(silent.err.find("no more fixes within"), std::string::npos) << silent.err;
+    EXPECT_TRUE(silent.out.empty());
+}
+
+}  // namespace
