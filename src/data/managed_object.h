@@ -24,7 +24,7 @@ class ObjectContext;
 // or the record is deleted and saved, the object is detached: it keeps its last values and
 // relationships read as empty.
 class ManagedObject : public std::enable_shared_from_this<ManagedObject> {
-  public:
+public:
     explicit ManagedObject(EntityKind kind);
     virtual ~ManagedObject() = default;
     ManagedObject(const ManagedObject&) = delete;
@@ -54,7 +54,10 @@ class ManagedObject : public std::enable_shared_from_this<ManagedObject> {
     const Value& valueAt(std::size_t attribute) const;
     void setValueAt(std::size_t attribute, Value value);
 
-  protected:
+protected:
+    // Called once a save has removed the record from the store.
+    virtual void didSaveDeletion() {}
+
     std::optional<std::string> stringAt(std::size_t attribute) const;
     void setStringAt(std::size_t attribute, const std::optional<std::string>& value);
     std::int64_t integerAt(std::size_t attribute) const;
@@ -99,7 +102,7 @@ class ManagedObject : public std::enable_shared_from_this<ManagedObject> {
     void unlinkRelated(const std::shared_ptr<ManagedObject>& member, std::size_t foreignKey);
     void linkRelated(const std::shared_ptr<ManagedObject>& member, std::size_t foreignKey);
 
-  private:
+private:
     friend class ObjectContext;
 
     EntityKind kind_;
