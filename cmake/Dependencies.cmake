@@ -5,10 +5,10 @@ find_package(OpenSSL REQUIRED)
 find_package(nlohmann_json 3.10 REQUIRED)
 find_package(ICU REQUIRED COMPONENTS uc i18n)
 find_package(SQLiteCpp REQUIRED)
-pkg_check_modules(GeographicLib REQUIRED IMPORTED_TARGET geographiclib)
+pkg_check_modules(GEOGRAPHICLIB REQUIRED IMPORTED_TARGET geographiclib)
 pkg_check_modules(VIPS REQUIRED IMPORTED_TARGET vips-cpp)
-pkg_check_modules(LibGps REQUIRED IMPORTED_TARGET libgps)
-pkg_check_modules(LibXml2 REQUIRED IMPORTED_TARGET libxml-2.0)
+pkg_check_modules(LIBGPS REQUIRED IMPORTED_TARGET libgps)
+pkg_check_modules(LIBXML2 REQUIRED IMPORTED_TARGET libxml-2.0)
 
 set(QUENTA_CORE_LIBRARIES
     Threads::Threads
@@ -16,7 +16,7 @@ set(QUENTA_CORE_LIBRARIES
     nlohmann_json::nlohmann_json
     ICU::uc ICU::i18n
     SQLiteCpp
-    PkgConfig::GeographicLib
+    PkgConfig::GEOGRAPHICLIB
     PkgConfig::VIPS
-    PkgConfig::LibGps
-    PkgConfig::LibXml2)
+    PkgConfig::LIBGPS
+    PkgConfig::LIBXML2)

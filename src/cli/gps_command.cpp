@@ -15,7 +15,7 @@ constexpr int kDefaultFixCount = 5;
 constexpr double kDefaultTimeoutSeconds = 60;
 
 class FixPrinter : public platform::LocationServiceDelegate {
-public:
+  public:
     FixPrinter(CommandIO& io, int wanted, platform::SystemRunLoop& loop)
         : io_(io), wanted_(wanted), loop_(loop) {}
 
@@ -23,9 +23,9 @@ public:
                              const std::optional<platform::Location>&) override {
         char line[160];
         std::snprintf(line, sizeof line, "%s  %.7f  %.7f  alt %.1f m  ±%.1f m  ±%.1f m\n",
-                      platform::formatIso8601(location.timestamp).c_str(),
-                      location.latitude, location.longitude,
-                      location.altitude, location.horizontalAccuracy, location.verticalAccuracy);
+                      platform::formatIso8601(location.timestamp).c_str(), location.latitude,
+                      location.longitude, location.altitude, location.horizontalAccuracy,
+                      location.verticalAccuracy);
         io_.out << line << std::flush;
         if (++received_ >= wanted_) loop_.stop();
     }
@@ -40,7 +40,7 @@ public:
 
     bool done() const { return received_ >= wanted_ && !denied_; }
 
-private:
+  private:
     CommandIO& io_;
     int wanted_;
     platform::SystemRunLoop& loop_;
@@ -52,8 +52,7 @@ private:
 
 Command gpsCommand() {
     return Command{
-        "gps",
-        "print the fixes the positioning source delivers",
+        "gps", "print the fixes the positioning source delivers",
         std::string("usage: quenta gps [--count N] [--timeout SECONDS] [options]\n\n"
                     "Starts the positioning source chosen with --gps and prints each fix it\n"
                     "delivers: time, latitude, longitude, altitude, horizontal and vertical\n"
@@ -62,7 +61,8 @@ Command gpsCommand() {
                     "Positioning sources:\n") +
             platform::kLocationSourceSpecHelp + "\nOptions:\n" +
             "  --count N        how many fixes to print\n"
-            "  --timeout SECONDS  how long to wait for them\n" + kCommonOptionsHelp,
+            "  --timeout SECONDS  how long to wait for them\n" +
+            kCommonOptionsHelp,
         [](Arguments& arguments, CommandIO& io) {
             const auto countText = arguments.value("--count");
             const auto timeoutText = arguments.value("--timeout");

@@ -20,7 +20,8 @@ Command infoCommand() {
             io.out << "Quenta " << QUENTA_VERSION << "\n"
                    << "data directory: " << environment.dataDirectory.string() << "\n"
                    << "settings file:  " << environment.defaults->file().string() << "\n"
-                   << "resources:      " << platform::resourcesDirectory().string() << "\n";
+                   << "resources:      " << platform::resourcesDirectory().string() << "\n"
+                   << "positioning:    " << environment.locationService->description() << "\n";
             return 0;
         }};
 }

@@ -4,6 +4,7 @@
 
 #include "platform/location_source_spec.h"
 #include "platform/paths.h"
+#include "platform/scripted_location_source.h"
 #include "platform/system_environment.h"
 
 namespace cli {
@@ -18,11 +19,17 @@ Session::Session(Arguments& arguments, std::ostream& err) {
         return;
     }
     std::string error;
-    auto locationService = platform::makeLocationSource(
-        arguments.value("--gps").value_or(platform::defaultLocationSourceSpec()), &error);
-    if (!locationService) {
+    const auto chosenSource = arguments.value("--gps");
+    auto locationService =
+        platform::makeLocationSource(chosenSource.value_or(platform::defaultLocationSourceSpec()), &error);
+    if (!locationService && chosenSource) {
         err << "quenta: " << error << "\n";
         return;
+    }
+    if (!locationService) {
+        // Without the bundled track Quenta still runs, only without positions.
+        err << "quenta: " << error << "; running without a positioning source\n";
+        locationService = platform::ScriptedLocationSource::make();
     }
     const std::string language = locale.empty() ? "en" : locale.substr(0, locale.find_first_of("_-."));
     environment_ = platform::makeSystemEnvironment(directory, language);

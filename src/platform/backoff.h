@@ -7,8 +7,9 @@ namespace platform {
 // Delays between attempts to reach something that went away: the first delay, then twice the
 // one before, never more than the maximum; a success starts over. Seconds.
 class Backoff {
-public:
-    Backoff(double initial, double maximum) : initial_(initial), maximum_(maximum), next_(initial) {}
+  public:
+    Backoff(double initial, double maximum)
+        : initial_(initial), maximum_(maximum), next_(initial) {}
 
     double nextDelay() {
         const double delay = next_;
@@ -17,7 +18,7 @@ public:
     }
     void reset() { next_ = initial_; }
 
-private:
+  private:
     double initial_;
     double maximum_;
     double next_;

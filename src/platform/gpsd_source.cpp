@@ -6,7 +6,6 @@
 #include <cmath>
 #include <optional>
 
-
 namespace platform {
 
 namespace {
@@ -29,9 +28,11 @@ std::optional<Location> fixOf(const gps_data_t& data, Date received) {
         horizontal = std::hypot(fix.epx, fix.epy);
     }
     std::optional<double> altitude;
-    if (fix.mode >= MODE_3D) altitude = finite(fix.altMSL) ? finite(fix.altMSL) : finite(fix.altHAE);
+    if (fix.mode >= MODE_3D)
+        altitude = finite(fix.altMSL) ? finite(fix.altMSL) : finite(fix.altHAE);
     const double vertical = altitude ? finite(fix.epv).value_or(-1) : -1;
-    Location location{fix.latitude, fix.longitude, altitude.value_or(0), horizontal, vertical, received};
+    Location location{fix.latitude, fix.longitude, altitude.value_or(0),
+                      horizontal,   vertical,      received};
     if (!location.hasValidCoordinate()) return std::nullopt;
     return location;
 }
@@ -48,7 +49,9 @@ std::shared_ptr<GpsdSource> GpsdSource::make(GpsdOptions options) {
     return std::shared_ptr<GpsdSource>(new GpsdSource(std::move(options)));
 }
 
-GpsdSource::~GpsdSource() { stopWorker(); }
+GpsdSource::~GpsdSource() {
+    stopWorker();
+}
 
 std::string GpsdSource::endpoint() const {
     const bool bracketed = options_.host.find(':') != std::string::npos;
@@ -58,7 +61,8 @@ std::string GpsdSource::endpoint() const {
 bool GpsdSource::readFromSource(WorkerThread& thread, std::uint64_t generation, Error& failure) {
     gps_data_t data{};
     if (::gps_open(options_.host.c_str(), options_.port.c_str(), &data) != 0) {
-        failure.description = "gpsd at " + endpoint() + " cannot be reached: " + ::gps_errstr(errno);
+        failure.description =
+            "gpsd at " + endpoint() + " cannot be reached: " + ::gps_errstr(errno);
         return false;
     }
     ::gps_stream(&data, WATCH_ENABLE | WATCH_JSON, nullptr);

@@ -22,7 +22,7 @@ struct GpsdOptions {
 // that repeats the one before is dropped. When gpsd cannot be reached or drops the connection
 // (code 0), the source connects again as ReconnectingLocationSource describes.
 class GpsdSource final : public ReconnectingLocationSource {
-public:
+  public:
     static std::shared_ptr<GpsdSource> make(GpsdOptions options);
     ~GpsdSource() override;
 
@@ -30,7 +30,7 @@ public:
     // HOST:PORT, the host in brackets when it is an IPv6 address.
     std::string endpoint() const;
 
-private:
+  private:
     explicit GpsdSource(GpsdOptions options)
         : ReconnectingLocationSource(options.initialRetryDelay, options.maximumRetryDelay),
           options_(std::move(options)) {}

@@ -41,7 +41,8 @@ std::optional<double> parseNumber(const std::string& text) {
     errno = 0;
     char* end = nullptr;
     const double value = std::strtod(text.c_str(), &end);
-    if (errno != 0 || end != text.c_str() + text.size() || !std::isfinite(value)) return std::nullopt;
+    if (errno != 0 || end != text.c_str() + text.size() || !std::isfinite(value))
+        return std::nullopt;
     return value;
 }
 
@@ -54,7 +55,8 @@ std::optional<double> attributeNumber(const xmlNode* node, const char* name) {
 }
 
 // The first element named one of `names` anywhere below `node`, as a number.
-std::optional<double> descendantNumber(const xmlNode* node, std::initializer_list<std::string_view> names) {
+std::optional<double> descendantNumber(const xmlNode* node,
+                                       std::initializer_list<std::string_view> names) {
     for (const xmlNode* child = node->children; child; child = child->next) {
         if (child->type != XML_ELEMENT_NODE) continue;
         for (auto name : names) {
@@ -115,9 +117,8 @@ std::optional<std::vector<TrackPoint>> loadGpxTrack(const std::filesystem::path&
                       xmlFreeDoc);
     if (!document) {
         std::error_code ec;
-        setError(error, std::filesystem::exists(file, ec)
-                            ? name + " is not a well-formed XML file"
-                            : name + " cannot be read: no such file");
+        setError(error, std::filesystem::exists(file, ec) ? name + " is not a well-formed XML file"
+                                                          : name + " cannot be read: no such file");
         return std::nullopt;
     }
     const xmlNode* root = xmlDocGetRootElement(document.get());
@@ -161,7 +162,8 @@ std::shared_ptr<TrackReplaySource> makeGpxReplaySource(const std::filesystem::pa
                                                        ReplaySpeed speed, std::string* error) {
     auto points = loadGpxTrack(file, error);
     if (!points) return nullptr;
-    return TrackReplaySource::make(std::move(*points), speed, replayDescription("replay", file, speed));
+    return TrackReplaySource::make(std::move(*points), speed,
+                                   replayDescription("replay", file, speed));
 }
 
 }  // namespace platform

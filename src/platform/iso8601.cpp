@@ -14,15 +14,18 @@ TimeInterval secondsSince1970(int year, unsigned month, unsigned day, double sec
 }
 
 std::string formatIso8601(Date date) {
-    const auto milliseconds = static_cast<long long>(std::llround(date.timeIntervalSince1970() * 1000));
-    const auto days = std::chrono::floor<std::chrono::days>(std::chrono::sys_time<std::chrono::milliseconds>(
-        std::chrono::milliseconds(milliseconds)));
+    const auto milliseconds =
+        static_cast<long long>(std::llround(date.timeIntervalSince1970() * 1000));
+    const auto days = std::chrono::floor<std::chrono::days>(
+        std::chrono::sys_time<std::chrono::milliseconds>(std::chrono::milliseconds(milliseconds)));
     const std::chrono::year_month_day day{days};
-    const long long ofDay = milliseconds - static_cast<long long>(days.time_since_epoch().count()) * 86'400'000;
-    char text[40];
-    std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02lld:%02lld:%02lld.%03lldZ", static_cast<int>(day.year()),
-                  static_cast<unsigned>(day.month()), static_cast<unsigned>(day.day()), ofDay / 3'600'000,
-                  ofDay / 60'000 % 60, ofDay / 1000 % 60, ofDay % 1000);
+    const long long ofDay =
+        milliseconds - static_cast<long long>(days.time_since_epoch().count()) * 86'400'000;
+    char text[64];
+    std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02lld:%02lld:%02lld.%03lldZ",
+                  static_cast<int>(day.year()), static_cast<unsigned>(day.month()),
+                  static_cast<unsigned>(day.day()), ofDay / 3'600'000, ofDay / 60'000 % 60,
+                  ofDay / 1000 % 60, ofDay % 1000);
     return text;
 }
 
@@ -35,7 +38,8 @@ std::optional<Date> parseIso8601(std::string_view text) {
         return std::nullopt;
     }
     const std::chrono::year_month_day date{std::chrono::year(year) / month / day};
-    if (!date.ok() || hour > 23 || minute > 59 || !(second >= 0 && second < 61)) return std::nullopt;
+    if (!date.ok() || hour > 23 || minute > 59 || !(second >= 0 && second < 61))
+        return std::nullopt;
     std::string_view zone = text.substr(static_cast<std::size_t>(consumed));
     double zoneOffset = 0;
     if (zone == "Z" || zone.empty()) {
@@ -44,7 +48,8 @@ std::optional<Date> parseIso8601(std::string_view text) {
         int zoneHours = 0, zoneMinutes = 0, zoneConsumed = 0;
         const std::string zoneText(zone.substr(1));
         if ((zone[0] != '+' && zone[0] != '-') ||
-            std::sscanf(zoneText.c_str(), "%2d:%2d%n", &zoneHours, &zoneMinutes, &zoneConsumed) != 2 ||
+            std::sscanf(zoneText.c_str(), "%2d:%2d%n", &zoneHours, &zoneMinutes, &zoneConsumed) !=
+                2 ||
             static_cast<std::size_t>(zoneConsumed) != zoneText.size() || zoneHours > 23 ||
             zoneMinutes > 59) {
             return std::nullopt;

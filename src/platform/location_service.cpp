@@ -50,7 +50,8 @@ void LocationService::postIfCurrent(std::uint64_t generation,
 }
 
 void LocationService::postLocation(std::uint64_t generation, const Location& location) {
-    postIfCurrent(generation, [location](LocationService& self) { self.deliverLocation(location); });
+    postIfCurrent(generation,
+                  [location](LocationService& self) { self.deliverLocation(location); });
 }
 
 void LocationService::postError(std::uint64_t generation, const Error& error) {

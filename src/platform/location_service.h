@@ -28,7 +28,7 @@ inline constexpr double kDistanceFilterNone = -1;
 
 // Receives the service's callbacks, always on the main run loop's thread.
 class LocationServiceDelegate {
-public:
+  public:
     virtual ~LocationServiceDelegate() = default;
     // `previous` is the fix delivered before this one since updates last started, if any.
     virtual void didUpdateToLocation(const Location& location,
@@ -47,7 +47,7 @@ public:
 // threaded sources find themselves through weak references when their posted work runs.
 // All members are for the main thread.
 class LocationService : public std::enable_shared_from_this<LocationService> {
-public:
+  public:
     virtual ~LocationService() = default;
     LocationService(const LocationService&) = delete;
     LocationService& operator=(const LocationService&) = delete;
@@ -65,7 +65,7 @@ public:
     // The spec this source was made from, as `--gps` takes it, for people to read.
     virtual std::string description() const = 0;
 
-protected:
+  protected:
     LocationService() = default;
 
     virtual void beginUpdates() = 0;
@@ -84,7 +84,7 @@ protected:
     // The time of the clock the main run loop runs on. Any thread, once updates have started.
     Date now() const { return runLoop_->clock().now(); }
 
-private:
+  private:
     void postIfCurrent(std::uint64_t generation, std::function<void(LocationService&)> work);
 
     LocationServiceDelegate* delegate_ = nullptr;

@@ -42,7 +42,8 @@ bool parseInteger(std::string_view value, int& result) {
 }
 
 // Splits "PATH,key=value,..." into the path and its trailing options; a path may hold commas.
-bool parseFileOptions(std::string_view rest, LocationSourceSpec& spec, bool takesBaud, std::string* error) {
+bool parseFileOptions(std::string_view rest, LocationSourceSpec& spec, bool takesBaud,
+                      std::string* error) {
     std::vector<std::string_view> options;
     for (auto comma = rest.rfind(','); comma != std::string_view::npos; comma = rest.rfind(',')) {
         const auto option = rest.substr(comma + 1);
@@ -76,7 +77,8 @@ bool parseGpsdAddress(std::string_view rest, LocationSourceSpec& spec, std::stri
     std::optional<std::string_view> port;
     if (rest.starts_with('[')) {
         const auto close = rest.find(']');
-        if (close == std::string_view::npos) return fail(error, "an IPv6 address needs its closing ]");
+        if (close == std::string_view::npos)
+            return fail(error, "an IPv6 address needs its closing ]");
         host = rest.substr(1, close - 1);
         const auto after = rest.substr(close + 1);
         if (!after.empty() && !after.starts_with(':')) return fail(error, "expected :PORT after ]");
@@ -104,7 +106,8 @@ std::string defaultLocationSourceSpec() {
     return "replay:" + (resourcesDirectory() / "tracks" / "garmin-activity.gpx").string();
 }
 
-std::optional<LocationSourceSpec> parseLocationSourceSpec(std::string_view text, std::string* error) {
+std::optional<LocationSourceSpec> parseLocationSourceSpec(std::string_view text,
+                                                          std::string* error) {
     const auto colon = text.find(':');
     const auto kind = text.substr(0, colon);
     const bool hasRest = colon != std::string_view::npos;
@@ -137,7 +140,8 @@ std::optional<LocationSourceSpec> parseLocationSourceSpec(std::string_view text,
     return spec;
 }
 
-std::shared_ptr<LocationService> makeLocationSource(const LocationSourceSpec& spec, std::string* error) {
+std::shared_ptr<LocationService> makeLocationSource(const LocationSourceSpec& spec,
+                                                    std::string* error) {
     switch (spec.kind) {
         case LocationSourceSpec::Kind::Replay:
             return makeGpxReplaySource(spec.path, spec.speed, error);

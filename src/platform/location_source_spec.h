@@ -35,11 +35,13 @@ std::string defaultLocationSourceSpec();
 // Reads a spec in one of the forms above. Nothing (and why in `error`) for anything else: an
 // unknown kind, an option the kind does not take, a speed that is not a positive number or
 // "max", a baud rate a serial line cannot run at, a port outside 1-65535.
-std::optional<LocationSourceSpec> parseLocationSourceSpec(std::string_view text, std::string* error);
+std::optional<LocationSourceSpec> parseLocationSourceSpec(std::string_view text,
+                                                          std::string* error);
 
 // The source a spec names, its updates stopped. Null (and `error`) when a file it names cannot be
 // used; a device or gpsd that is not there yet is no error: the source reports it once started.
-std::shared_ptr<LocationService> makeLocationSource(const LocationSourceSpec& spec, std::string* error);
+std::shared_ptr<LocationService> makeLocationSource(const LocationSourceSpec& spec,
+                                                    std::string* error);
 
 // Both of the above.
 std::shared_ptr<LocationService> makeLocationSource(std::string_view text, std::string* error);

@@ -26,7 +26,8 @@ std::vector<std::string_view> splitFields(std::string_view body) {
     std::size_t start = 0;
     for (;;) {
         const auto comma = body.find(',', start);
-        fields.push_back(body.substr(start, comma == std::string_view::npos ? body.npos : comma - start));
+        fields.push_back(
+            body.substr(start, comma == std::string_view::npos ? body.npos : comma - start));
         if (comma == std::string_view::npos) return fields;
         start = comma + 1;
     }
@@ -38,7 +39,8 @@ std::optional<double> number(std::string_view field) {
     errno = 0;
     char* end = nullptr;
     const double value = std::strtod(text.c_str(), &end);
-    if (errno != 0 || end != text.c_str() + text.size() || !std::isfinite(value)) return std::nullopt;
+    if (errno != 0 || end != text.c_str() + text.size() || !std::isfinite(value))
+        return std::nullopt;
     return value;
 }
 
@@ -59,8 +61,8 @@ std::optional<double> angle(std::string_view field, std::string_view hemisphere,
 
 }  // namespace
 
-std::optional<NmeaParser::Coordinate> NmeaParser::coordinateAt(const std::vector<std::string_view>& fields,
-                                                                std::size_t first) {
+std::optional<NmeaParser::Coordinate> NmeaParser::coordinateAt(
+    const std::vector<std::string_view>& fields, std::size_t first) {
     if (fields.size() < first + 4) return std::nullopt;
     const auto latitude = angle(fields[first], fields[first + 1], 'N', 'S', 90);
     const auto longitude = angle(fields[first + 2], fields[first + 3], 'E', 'W', 180);
@@ -79,7 +81,8 @@ std::optional<double> timeOfDay(std::string_view field) {
         return std::nullopt;
     }
     const auto seconds = number(field.substr(4));
-    if (!seconds || hours > 23 || minutes > 59 || *seconds < 0 || *seconds >= 61) return std::nullopt;
+    if (!seconds || hours > 23 || minutes > 59 || *seconds < 0 || *seconds >= 61)
+        return std::nullopt;
     return hours * 3600.0 + minutes * 60.0 + *seconds;
 }
 

@@ -35,7 +35,7 @@ struct NmeaFix {
 // (and counted); a fix the receiver marks as invalid is not produced. Never yields a fix without
 // a valid coordinate. Not thread-safe: one reader feeds it.
 class NmeaParser {
-public:
+  public:
     // Feeds one sentence (line endings allowed). Returns the fix it closed, if any.
     std::optional<NmeaFix> addSentence(std::string_view sentence);
     // Closes the fix being assembled (end of input, or a pause in the stream).
@@ -43,7 +43,7 @@ public:
 
     std::size_t rejectedSentenceCount() const { return rejected_; }
 
-private:
+  private:
     struct Coordinate {
         double latitude = 0;
         double longitude = 0;

@@ -23,15 +23,16 @@ constexpr std::size_t kMaximumPendingBytes = 4096;
 
 const std::map<int, speed_t>& baudRates() {
     static const std::map<int, speed_t> rates = {
-        {4800, B4800},     {9600, B9600},     {19200, B19200},   {38400, B38400},
-        {57600, B57600},   {115200, B115200}, {230400, B230400},
+        {4800, B4800},   {9600, B9600},     {19200, B19200},   {38400, B38400},
+        {57600, B57600}, {115200, B115200}, {230400, B230400},
     };
     return rates;
 }
 
 Error openFailure(const std::filesystem::path& path, int error) {
     const bool denied = error == EACCES || error == EPERM;
-    return Error{kLocationErrorDomain, denied ? kLocationErrorDenied : kLocationErrorLocationUnknown,
+    return Error{kLocationErrorDomain,
+                 denied ? kLocationErrorDenied : kLocationErrorLocationUnknown,
                  "cannot open the NMEA device " + path.string() + ": " + std::strerror(error)};
 }
 
@@ -49,7 +50,9 @@ void configureSerialLine(int fd, std::optional<int> baud) {
 
 }  // namespace
 
-bool isSupportedBaudRate(int baud) { return baudRates().contains(baud); }
+bool isSupportedBaudRate(int baud) {
+    return baudRates().contains(baud);
+}
 
 std::optional<std::vector<TrackPoint>> loadNmeaLog(const std::filesystem::path& file,
                                                    std::string* error) {
@@ -90,16 +93,20 @@ std::shared_ptr<LocationService> makeNmeaSource(const NmeaOptions& options, std:
     if (!std::filesystem::is_regular_file(options.path, ec)) return NmeaDeviceSource::make(options);
     auto points = loadNmeaLog(options.path, error);
     if (!points) return nullptr;
-    return TrackReplaySource::make(std::move(*points), options.speed, replayDescription("nmea", options.path, options.speed));
+    return TrackReplaySource::make(std::move(*points), options.speed,
+                                   replayDescription("nmea", options.path, options.speed));
 }
 
 std::shared_ptr<NmeaDeviceSource> NmeaDeviceSource::make(NmeaOptions options) {
     return std::shared_ptr<NmeaDeviceSource>(new NmeaDeviceSource(std::move(options)));
 }
 
-NmeaDeviceSource::~NmeaDeviceSource() { stopWorker(); }
+NmeaDeviceSource::~NmeaDeviceSource() {
+    stopWorker();
+}
 
-bool NmeaDeviceSource::readFromSource(WorkerThread& thread, std::uint64_t generation, Error& failure) {
+bool NmeaDeviceSource::readFromSource(WorkerThread& thread, std::uint64_t generation,
+                                      Error& failure) {
     const int fd = ::open(options_.path.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         failure = openFailure(options_.path, errno);
@@ -135,7 +142,8 @@ bool NmeaDeviceSource::readUntilGone(WorkerThread& thread, int fd, std::uint64_t
         pending.append(buffer, static_cast<std::size_t>(count));
         std::size_t lineEnd;
         while ((lineEnd = pending.find('\n')) != std::string::npos) {
-            deliverFix(parser.addSentence(std::string_view(pending).substr(0, lineEnd)), generation);
+            deliverFix(parser.addSentence(std::string_view(pending).substr(0, lineEnd)),
+                       generation);
             pending.erase(0, lineEnd + 1);
         }
         if (pending.size() > kMaximumPendingBytes) pending.clear();

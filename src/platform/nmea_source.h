@@ -42,13 +42,13 @@ std::shared_ptr<LocationService> makeNmeaSource(const NmeaOptions& options, std:
 // start; when it cannot be opened (code 1 when access is denied, else 0) or goes away (code 0),
 // it is opened again as ReconnectingLocationSource describes.
 class NmeaDeviceSource final : public ReconnectingLocationSource {
-public:
+  public:
     static std::shared_ptr<NmeaDeviceSource> make(NmeaOptions options);
     ~NmeaDeviceSource() override;
 
     std::string description() const override { return "nmea:" + options_.path.string(); }
 
-private:
+  private:
     explicit NmeaDeviceSource(NmeaOptions options)
         : ReconnectingLocationSource(options.initialRetryDelay, options.maximumRetryDelay),
           options_(std::move(options)) {}

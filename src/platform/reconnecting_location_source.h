@@ -13,7 +13,7 @@ namespace platform {
 // next attempt follows after a growing delay, which starts over once the source is back.
 // Subclasses stop the worker (`stopWorker()`) in their destructors, before their members go.
 class ReconnectingLocationSource : public LocationService {
-protected:
+  protected:
     ReconnectingLocationSource(double initialRetryDelay, double maximumRetryDelay)
         : backoff_(initialRetryDelay, maximumRetryDelay) {}
 
@@ -24,7 +24,7 @@ protected:
     void connectionEstablished();
     void stopWorker() { worker_.stop(); }
 
-private:
+  private:
     void beginUpdates() final;
     void endUpdates() final { worker_.stop(); }
     void run(WorkerThread& thread, std::uint64_t generation);

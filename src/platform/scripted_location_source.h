@@ -10,7 +10,7 @@ namespace platform {
 // delivered at once, on the calling (main) thread, through the same filters as any source.
 // While updates are stopped nothing the script sends is delivered.
 class ScriptedLocationSource final : public LocationService {
-public:
+  public:
     static std::shared_ptr<ScriptedLocationSource> make() {
         return std::shared_ptr<ScriptedLocationSource>(new ScriptedLocationSource());
     }
@@ -26,7 +26,7 @@ public:
 
     std::string description() const override { return "scripted"; }
 
-private:
+  private:
     ScriptedLocationSource() = default;
     void beginUpdates() override { ++startCount_; }
     void endUpdates() override { ++stopCount_; }

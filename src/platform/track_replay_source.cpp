@@ -59,9 +59,10 @@ void TrackReplaySource::deliverNext() {
     if (next_ >= points_.size()) return;
     const TrackPoint& point = points_[next_++];
     Location live = point.location;
-    live.timestamp = speed_.asFastAsPossible
-                         ? startDate_.dateByAddingTimeInterval(point.offset - startOffset_.value_or(0))
-                         : env().clock->now();
+    live.timestamp =
+        speed_.asFastAsPossible
+            ? startDate_.dateByAddingTimeInterval(point.offset - startOffset_.value_or(0))
+            : env().clock->now();
     const auto generation = updateGeneration();
     deliverLocation(live);
     // The delegate may have stopped (and restarted) updates from inside the callback.

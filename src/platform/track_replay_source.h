@@ -34,15 +34,15 @@ std::string replayDescription(const std::string& scheme, const std::filesystem::
 // coordinate, altitude and accuracies. Stopping keeps the place in the track; starting again goes
 // on from the next fix, anchored to the new start. After the last fix nothing more comes.
 class TrackReplaySource final : public LocationService {
-public:
-    static std::shared_ptr<TrackReplaySource> make(std::vector<TrackPoint> points, ReplaySpeed speed,
-                                                   std::string description);
+  public:
+    static std::shared_ptr<TrackReplaySource> make(std::vector<TrackPoint> points,
+                                                   ReplaySpeed speed, std::string description);
     ~TrackReplaySource() override;
 
     std::string description() const override { return description_; }
     std::size_t remainingFixCount() const { return points_.size() - next_; }
 
-private:
+  private:
     TrackReplaySource(std::vector<TrackPoint> points, ReplaySpeed speed, std::string description);
     void beginUpdates() override;
     void endUpdates() override;

@@ -10,7 +10,7 @@ namespace platform {
 // moment: a stop wakes it out of `waitReadable` and `pause` at once, and `stop()` returns when the
 // thread has ended. The body gets the thread to ask whether it should go on.
 class WorkerThread {
-public:
+  public:
     enum class Wait { Readable, TimedOut, Stopped, Failed };
 
     WorkerThread();
@@ -29,7 +29,7 @@ public:
     // Waits `seconds` unless a stop is asked for first; false when stopped. Worker thread only.
     bool pause(double seconds);
 
-private:
+  private:
     std::thread thread_;
     std::atomic<bool> stopRequested_ = false;
     int wakeRead_ = -1;

@@ -8,9 +8,13 @@
 // An alert as the headless user interface shows it: a title, a message and buttons, a tag to
 // tell alerts apart, and whoever waits for the answer. Main thread only.
 class SMGPSAlert {
-public:
-    SMGPSAlert(std::string title, std::string message, std::vector<std::string> buttons, int tag = 0)
-        : title_(std::move(title)), message_(std::move(message)), buttons_(std::move(buttons)), tag_(tag) {}
+  public:
+    SMGPSAlert(std::string title, std::string message, std::vector<std::string> buttons,
+               int tag = 0)
+        : title_(std::move(title)),
+          message_(std::move(message)),
+          buttons_(std::move(buttons)),
+          tag_(tag) {}
 
     const std::string& title() const { return title_; }
     const std::string& message() const { return message_; }
@@ -19,7 +23,9 @@ public:
     bool isVisible() const { return visible_; }
 
     // Who hears which button closed the alert; an empty one detaches the alert from its owner.
-    void setAnswerHandler(std::function<void(int buttonIndex)> handler) { answer_ = std::move(handler); }
+    void setAnswerHandler(std::function<void(int buttonIndex)> handler) {
+        answer_ = std::move(handler);
+    }
 
     void show() { visible_ = true; }
     // Closes the alert as if button `index` had been pressed, and tells the answer handler.
@@ -31,7 +37,7 @@ public:
         if (answer) answer(index);
     }
 
-private:
+  private:
     std::string title_;
     std::string message_;
     std::vector<std::string> buttons_;
@@ -42,7 +48,7 @@ private:
 
 // What the monitor needs of the screen that owns it: put an alert up, open a settings page.
 class SMGPSAlertPresenter {
-public:
+  public:
     virtual ~SMGPSAlertPresenter() = default;
     virtual void presentAlert(const std::shared_ptr<SMGPSAlert>& alert) = 0;
     virtual void openURL(const std::string& url) = 0;

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "platform/environment.h"
+#include "platform/text_template.h"
 #include "recording/gps_notifications.h"
 
 namespace {
@@ -25,12 +26,6 @@ constexpr std::array<const char*, 5> kLockAlertMessageKeys = {
     "gpslockalert.msg.4"};
 constexpr const char* kLockAlertDefaultMessageKey = "gpslockalert.msg.default";
 
-std::string locationServicesMessage() {
-    std::string message = kLocationServicesMessage;
-    message.replace(message.find("%@"), 2, kApplicationDisplayName);
-    return message;
-}
-
 }  // namespace
 
 SMGPSAlertDelegate::~SMGPSAlertDelegate() {
@@ -51,9 +46,10 @@ void SMGPSAlertDelegate::stopGPSMonitor() {
 void SMGPSAlertDelegate::scheduleCheck(platform::TimeInterval seconds) {
     cancelCheck();
     std::weak_ptr<SMGPSAlertDelegate> weakSelf = weak_from_this();
-    gpsLockTimeOutTimer_ = platform::env().runLoop->scheduleTimer(seconds, false, [weakSelf](platform::Timer&) {
-        if (auto self = weakSelf.lock()) self->gpsLockCheck();
-    });
+    gpsLockTimeOutTimer_ =
+        platform::env().runLoop->scheduleTimer(seconds, false, [weakSelf](platform::Timer&) {
+            if (auto self = weakSelf.lock()) self->gpsLockCheck();
+        });
 }
 
 void SMGPSAlertDelegate::cancelCheck() {
@@ -64,13 +60,13 @@ void SMGPSAlertDelegate::cancelCheck() {
 void SMGPSAlertDelegate::gpsLockCheck() {
     cancelCheck();
     if (gpsCancelledByUser_) {
-        show(std::make_shared<SMGPSAlert>("", locationServicesMessage(),
-                                          std::vector<std::string>{kSettingsButton, kCancelButton},
-                                          kLocationServicesAlertTag));
+        show(std::make_shared<SMGPSAlert>(
+            "", platform::fillTemplate(kLocationServicesMessage, kApplicationDisplayName),
+            std::vector<std::string>{kSettingsButton, kCancelButton}, kLocationServicesAlertTag));
     } else {
         const auto count = static_cast<std::size_t>(gpsLockFailcount_);
-        const char* messageKey =
-            count < kLockAlertMessageKeys.size() ? kLockAlertMessageKeys[count] : kLockAlertDefaultMessageKey;
+        const char* messageKey = count < kLockAlertMessageKeys.size() ? kLockAlertMessageKeys[count]
+                                                                      : kLockAlertDefaultMessageKey;
         auto alert = std::make_shared<SMGPSAlert>(
             platform::localizedString(kLockAlertTitleKey), platform::localizedString(messageKey),
             std::vector<std::string>{platform::localizedString(kLockAlertButtonKey)});
@@ -93,7 +89,8 @@ void SMGPSAlertDelegate::show(const std::shared_ptr<SMGPSAlert>& alert) {
     presenter_.presentAlert(alert);
 }
 
-void SMGPSAlertDelegate::alertView(const std::shared_ptr<SMGPSAlert>& alert, int clickedButtonAtIndex) {
+void SMGPSAlertDelegate::alertView(const std::shared_ptr<SMGPSAlert>& alert,
+                                   int clickedButtonAtIndex) {
     if (alert == gpsLockFailView_) gpsLockFailView_.reset();
     if (alert->tag() == kLocationServicesAlertTag && clickedButtonAtIndex == 0) {
         presenter_.openURL(kLocationServicesSettingsURL);

@@ -12,7 +12,7 @@
 // warning schedules the next check. Timers run on the main run loop; main thread only. The
 // presenter is not retained and must outlive the monitor.
 class SMGPSAlertDelegate : public std::enable_shared_from_this<SMGPSAlertDelegate> {
-public:
+  public:
     explicit SMGPSAlertDelegate(SMGPSAlertPresenter& presenter) : presenter_(presenter) {}
     ~SMGPSAlertDelegate();
     SMGPSAlertDelegate(const SMGPSAlertDelegate&) = delete;
@@ -32,7 +32,7 @@ public:
     bool gpsCancelledByUser() const { return gpsCancelledByUser_; }
     bool hasPendingCheck() const { return gpsLockTimeOutTimer_ && gpsLockTimeOutTimer_->isValid(); }
 
-private:
+  private:
     void scheduleCheck(platform::TimeInterval seconds);
     void cancelCheck();
     void gpsLockCheck();

@@ -4,6 +4,7 @@
 
 #include "platform/environment.h"
 #include "platform/log.h"
+#include "platform/text_template.h"
 #include "recording/gps_notifications.h"
 #include "recording/gps_strength.h"
 
@@ -17,17 +18,12 @@ std::shared_ptr<SMGPSLocationManager>& instance() {
     return manager;
 }
 
-std::string failureLogLine(const platform::Error& error) {
-    std::string line = kFailureLogTemplate;
-    line.replace(line.find("%@"), 2, error.description);
-    return line;
-}
-
 }  // namespace
 
 std::shared_ptr<SMGPSLocationManager> SMGPSLocationManager::shared() {
     static std::once_flag resetHook;
-    std::call_once(resetHook, [] { platform::Environment::addResetHook([] { instance().reset(); }); });
+    std::call_once(resetHook,
+                   [] { platform::Environment::addResetHook([] { instance().reset(); }); });
     if (!instance()) instance().reset(new SMGPSLocationManager());
     return instance();
 }
@@ -42,12 +38,15 @@ SMGPSLocationManager::SMGPSLocationManager() {
         locationManager_->startUpdatingLocation();
     }
     auto& notifications = *environment.notifications;
-    batteryObserver_ = notifications.addObserver(kMinimumBatteryLevelReachedNotification,
-                                                 [this](const platform::Notification&) { stopGPSLocationManager(); });
-    forceUpdateObserver_ = notifications.addObserver(kForceLocationUpdateNotification,
-                                                     [this](const platform::Notification&) { startStopLocationManager(); });
-    switchedOnObserver_ = notifications.addObserver(kGpsSwitchedOnNotification,
-                                                    [this](const platform::Notification&) { startGPSLocationManager(); });
+    batteryObserver_ = notifications.addObserver(
+        kMinimumBatteryLevelReachedNotification,
+        [this](const platform::Notification&) { stopGPSLocationManager(); });
+    forceUpdateObserver_ = notifications.addObserver(
+        kForceLocationUpdateNotification,
+        [this](const platform::Notification&) { startStopLocationManager(); });
+    switchedOnObserver_ = notifications.addObserver(
+        kGpsSwitchedOnNotification,
+        [this](const platform::Notification&) { startGPSLocationManager(); });
 }
 
 SMGPSLocationManager::~SMGPSLocationManager() {
@@ -57,8 +56,9 @@ SMGPSLocationManager::~SMGPSLocationManager() {
     }
 }
 
-void SMGPSLocationManager::startGPSRecordingWithActivity(const std::shared_ptr<SMActivity>& activity,
-                                                         const std::shared_ptr<SMTimedSegment>& timedSegment) {
+void SMGPSLocationManager::startGPSRecordingWithActivity(
+    const std::shared_ptr<SMActivity>& activity,
+    const std::shared_ptr<SMTimedSegment>& timedSegment) {
     currentActivity_ = activity;
     currentTimedSegment_ = timedSegment;
     recording_ = true;
@@ -84,7 +84,8 @@ void SMGPSLocationManager::didUpdateToLocation(const platform::Location& locatio
                                                const std::optional<platform::Location>&) {
     ++locationUpdateCount_;
     // The first fix after start-up is often a stale one the receiver kept from before.
-    if (location.horizontalAccuracy > SMGPSStrength::minGPStrengthRequired() || locationUpdateCount_ <= 1) {
+    if (location.horizontalAccuracy > SMGPSStrength::minGPStrengthRequired() ||
+        locationUpdateCount_ <= 1) {
         ++filteredUpdatedCount_;
         return;
     }
@@ -93,8 +94,11 @@ void SMGPSLocationManager::didUpdateToLocation(const platform::Location& locatio
         auto timedSegment = currentTimedSegment_.lock();
         if (activity && timedSegment) {
             ++dataPointsSaved_;
-            const float distance = static_cast<float>(currentLocation_->distanceFromLocation(location));
-            if (activityDAO_) activityDAO_->addGPSDataToActivity(activity, timedSegment, currentLocation_, distance);
+            const float distance =
+                static_cast<float>(currentLocation_->distanceFromLocation(location));
+            if (activityDAO_)
+                activityDAO_->addGPSDataToActivity(activity, timedSegment, currentLocation_,
+                                                   distance);
         }
     }
     currentLocation_ = location;
@@ -105,7 +109,7 @@ void SMGPSLocationManager::didFailWithError(const platform::Error& error) {
     if (error.code == platform::kLocationErrorDenied) {
         platform::env().notifications->post(kLocationCancelledNotification);
     }
-    const std::string line = failureLogLine(error);
+    const std::string line = platform::fillTemplate(kFailureLogTemplate, error.description);
     DebugCode::debugLogString(line);
     platform::log(line);
 }

@@ -18,14 +18,16 @@
 // installed. The activity and segment are not retained: samples for an activity that is gone are
 // not stored. Main thread only: fixes, notifications and calls all arrive there.
 class SMGPSLocationManager : public platform::LocationServiceDelegate {
-public:
+  public:
     static std::shared_ptr<SMGPSLocationManager> shared();
     ~SMGPSLocationManager() override;
     SMGPSLocationManager(const SMGPSLocationManager&) = delete;
     SMGPSLocationManager& operator=(const SMGPSLocationManager&) = delete;
 
     const std::optional<platform::Location>& currentLocation() const { return currentLocation_; }
-    void setCurrentLocation(const std::optional<platform::Location>& location) { currentLocation_ = location; }
+    void setCurrentLocation(const std::optional<platform::Location>& location) {
+        currentLocation_ = location;
+    }
     bool recording() const { return recording_; }
 
     // Stores accepted fixes as samples of `activity` and `timedSegment` from now on.
@@ -48,13 +50,15 @@ public:
 
     // Where samples go. Not retained beyond the manager's life; none means samples are counted
     // but have nowhere to go.
-    void setActivityDAO(std::shared_ptr<SMGPSSampleWriter> activityDAO) { activityDAO_ = std::move(activityDAO); }
+    void setActivityDAO(std::shared_ptr<SMGPSSampleWriter> activityDAO) {
+        activityDAO_ = std::move(activityDAO);
+    }
 
     void didUpdateToLocation(const platform::Location& location,
                              const std::optional<platform::Location>& previous) override;
     void didFailWithError(const platform::Error& error) override;
 
-private:
+  private:
     SMGPSLocationManager();
 
     std::shared_ptr<platform::LocationService> locationManager_;

@@ -6,4 +6,5 @@ inline constexpr const char* kGpsSwitchedOffNotification = "gps_Switched_Off";
 inline constexpr const char* kGpsSwitchedOnNotification = "gps_Switched_On";
 inline constexpr const char* kLocationCancelledNotification = "LocationCancelled";
 inline constexpr const char* kForceLocationUpdateNotification = "FORCELOCATIONUPDATE";
-inline constexpr const char* kMinimumBatteryLevelReachedNotification = "minimum_Battery_Level_Reached";
+inline constexpr const char* kMinimumBatteryLevelReachedNotification =
+    "minimum_Battery_Level_Reached";

@@ -11,7 +11,7 @@ class SMTimedSegment;
 // Where the position intake stores a sample: the activity store's data access, or a stand-in.
 // Same shape as the activity data access operation it stands for. Main thread only.
 class SMGPSSampleWriter {
-public:
+  public:
     virtual ~SMGPSSampleWriter() = default;
     // A new sample of the activity and segment from the fix, `distance` metres to the next fix.
     virtual void addGPSDataToActivity(const std::shared_ptr<SMActivity>& activity,

@@ -32,7 +32,7 @@ int freeLoopbackPort() {
 // gpsd fed by gpsfake with a recorded NMEA log, in a process group of its own so that stopping
 // it takes gpsfake's gpsd down as well.
 class GpsFake {
-public:
+  public:
     explicit GpsFake(int port) : port_(port) {}
     ~GpsFake() { stop(); }
 
@@ -61,14 +61,16 @@ public:
         pid_ = -1;
     }
 
-private:
+  private:
     int port_;
     pid_t pid_ = -1;
 };
 
 class GpsdSourceTest : public ::testing::Test {
-protected:
-    bool runUntil(const std::function<bool()>& done) { return quenta_test::runUntil(environment.loop(), done, 20); }
+  protected:
+    bool runUntil(const std::function<bool()>& done) {
+        return quenta_test::runUntil(environment.loop(), done, 20);
+    }
 
     static bool mentions(const platform::Error& error, const std::string& text) {
         return error.description.find(text) != std::string::npos;
@@ -88,7 +90,8 @@ TEST_F(GpsdSourceTest, ReceivesFixesFromGpsdAndComesBackAfterARestart) {
 
     // Nothing listens yet: one failure, however often the source tries again.
     ASSERT_TRUE(runUntil([&] { return !delegate.errors.empty(); }));
-    EXPECT_TRUE(mentions(delegate.errors[0], "cannot be reached")) << delegate.errors[0].description;
+    EXPECT_TRUE(mentions(delegate.errors[0], "cannot be reached"))
+        << delegate.errors[0].description;
     EXPECT_EQ(delegate.errors[0].code, platform::kLocationErrorLocationUnknown);
 
     gpsfake.start();
@@ -105,8 +108,9 @@ TEST_F(GpsdSourceTest, ReceivesFixesFromGpsdAndComesBackAfterARestart) {
     }
     // gpsd reports eph 11.4 m and epv 20.7 m for the log's HDOP and VDOP, and the altitude of
     // its 3-D fixes above mean sea level.
-    const auto threeDimensional = std::find_if(delegate.updates.begin(), delegate.updates.end(),
-                                               [](const auto& u) { return u.location.verticalAccuracy > 0; });
+    const auto threeDimensional =
+        std::find_if(delegate.updates.begin(), delegate.updates.end(),
+                     [](const auto& u) { return u.location.verticalAccuracy > 0; });
     ASSERT_NE(threeDimensional, delegate.updates.end());
     EXPECT_NEAR(threeDimensional->location.horizontalAccuracy, 11.4, 0.5);
     EXPECT_NEAR(threeDimensional->location.verticalAccuracy, 20.7, 0.5);
@@ -114,11 +118,13 @@ TEST_F(GpsdSourceTest, ReceivesFixesFromGpsdAndComesBackAfterARestart) {
 
     gpsfake.stop();
     ASSERT_TRUE(runUntil([&] { return delegate.errors.size() >= 2; }));
-    EXPECT_TRUE(mentions(delegate.errors[1], "dropped the connection")) << delegate.errors[1].description;
+    EXPECT_TRUE(mentions(delegate.errors[1], "dropped the connection"))
+        << delegate.errors[1].description;
 
     const std::size_t before = delegate.updates.size();
     gpsfake.start();
-    ASSERT_TRUE(runUntil([&] { return delegate.updates.size() >= before + 3; })) << "no fixes after the restart";
+    ASSERT_TRUE(runUntil([&] { return delegate.updates.size() >= before + 3; }))
+        << "no fixes after the restart";
     EXPECT_EQ(delegate.errors.size(), 2u);
 
     source->stopUpdatingLocation();

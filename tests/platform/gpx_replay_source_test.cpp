@@ -12,7 +12,7 @@ using platform::TrackPoint;
 namespace {
 
 class GpxReplayTest : public ::testing::Test {
-protected:
+  protected:
     std::filesystem::path write(const std::string& name, const std::string& text) {
         const auto file = environment.dataDirectory() / name;
         quenta_test::writeFile(file, text);
@@ -20,7 +20,8 @@ protected:
     }
 
     std::string gpx(const std::string& points) {
-        return "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\" xmlns=\"http://www.topografix.com/GPX/1/1\""
+        return "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\" "
+               "xmlns=\"http://www.topografix.com/GPX/1/1\""
                " xmlns:q=\"urn:example:accuracy\"><trk><trkseg>" +
                points + "</trkseg></trk></gpx>";
     }
@@ -31,8 +32,8 @@ protected:
 
 TEST_F(GpxReplayTest, ReadsTheShippedTrack) {
     std::string error;
-    const auto points =
-        platform::loadGpxTrack(platform::resourcesDirectory() / "tracks" / "garmin-activity.gpx", &error);
+    const auto points = platform::loadGpxTrack(
+        platform::resourcesDirectory() / "tracks" / "garmin-activity.gpx", &error);
     ASSERT_TRUE(points) << error;
     ASSERT_EQ(points->size(), 988u);
     const TrackPoint& first = points->front();
@@ -94,7 +95,8 @@ TEST_F(GpxReplayTest, RefusesFilesThatAreNoUsableGpx) {
         {"notxml.gpx", "lat,lon\n52,5\n", "not a well-formed XML file"},
         {"kml.gpx", "<kml><Placemark/></kml>", "not a GPX file"},
         {"empty.gpx", gpx(""), "no track or route point"},
-        {"bad.gpx", gpx(R"(<trkpt lat="" lon="5"/><trkpt lat="1e999" lon="5"/>)"), "no track or route point"},
+        {"bad.gpx", gpx(R"(<trkpt lat="" lon="5"/><trkpt lat="1e999" lon="5"/>)"),
+         "no track or route point"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -103,15 +105,18 @@ TEST_F(GpxReplayTest, RefusesFilesThatAreNoUsableGpx) {
         EXPECT_NE(error.find(c.reason), std::string::npos) << error;
     }
     std::string error;
-    EXPECT_EQ(platform::makeGpxReplaySource(environment.dataDirectory() / "missing.gpx", {}, &error), nullptr);
+    EXPECT_EQ(
+        platform::makeGpxReplaySource(environment.dataDirectory() / "missing.gpx", {}, &error),
+        nullptr);
     EXPECT_NE(error.find("cannot be read"), std::string::npos) << error;
 }
 
 TEST_F(GpxReplayTest, NeverLoadsExternalEntities) {
     const auto secret = write("secret.txt", "1234");
-    const auto file = write("entity.gpx", "<!DOCTYPE gpx [<!ENTITY x SYSTEM \"file://" + secret.string() +
-                                              "\">]><gpx><trk><trkseg><trkpt lat=\"52\" lon=\"5\">"
-                                              "<ele>&x;</ele></trkpt></trkseg></trk></gpx>");
+    const auto file =
+        write("entity.gpx", "<!DOCTYPE gpx [<!ENTITY x SYSTEM \"file://" + secret.string() +
+                                "\">]><gpx><trk><trkseg><trkpt lat=\"52\" lon=\"5\">"
+                                "<ele>&x;</ele></trkpt></trkseg></trk></gpx>");
     std::string error;
     const auto points = platform::loadGpxTrack(file, &error);
     ASSERT_TRUE(points) << error;
@@ -158,8 +163,9 @@ TEST_F(GpxReplayTest, ReplaysInTimeShiftedToNowAndFasterBySpeed) {
 
 TEST_F(GpxReplayTest, ReplaysAsFastAsTheLoopAllowsKeepingTheRecordedSpacing) {
     std::string error;
-    auto source = platform::makeGpxReplaySource(platform::resourcesDirectory() / "tracks" / "garmin-activity.gpx",
-                                                ReplaySpeed{1, true}, &error);
+    auto source = platform::makeGpxReplaySource(
+        platform::resourcesDirectory() / "tracks" / "garmin-activity.gpx", ReplaySpeed{1, true},
+        &error);
     ASSERT_TRUE(source) << error;
     source->setDelegate(&delegate);
     const platform::Date start = environment.clock().now();
@@ -170,7 +176,8 @@ TEST_F(GpxReplayTest, ReplaysAsFastAsTheLoopAllowsKeepingTheRecordedSpacing) {
     EXPECT_EQ(environment.clock().now(), start);
     EXPECT_DOUBLE_EQ(delegate.updates[2].location.timestamp.timeIntervalSinceDate(start), 6);
     for (std::size_t i = 1; i < delegate.updates.size(); ++i) {
-        ASSERT_GE(delegate.updates[i].location.timestamp, delegate.updates[i - 1].location.timestamp);
+        ASSERT_GE(delegate.updates[i].location.timestamp,
+                  delegate.updates[i - 1].location.timestamp);
     }
 }
 
@@ -182,7 +189,8 @@ TEST_F(GpxReplayTest, DelegateRestartingUpdatesInsideTheCallbackDoesNotDoubleThe
     ASSERT_TRUE(source) << error;
     struct Restarter : quenta_test::CollectingDelegate {
         platform::LocationService* service = nullptr;
-        void didUpdateToLocation(const Location& location, const std::optional<Location>& previous) override {
+        void didUpdateToLocation(const Location& location,
+                                 const std::optional<Location>& previous) override {
             CollectingDelegate::didUpdateToLocation(location, previous);
             service->stopUpdatingLocation();
             service->startUpdatingLocation();

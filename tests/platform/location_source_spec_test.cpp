@@ -10,7 +10,8 @@ using Kind = platform::LocationSourceSpec::Kind;
 namespace {
 
 TEST(LocationSourceSpecTest, ReadsEveryForm) {
-    const std::string track = (platform::resourcesDirectory() / "tracks" / "garmin-activity.gpx").string();
+    const std::string track =
+        (platform::resourcesDirectory() / "tracks" / "garmin-activity.gpx").string();
     struct Case {
         std::string text;
         Kind kind;
@@ -23,10 +24,19 @@ TEST(LocationSourceSpecTest, ReadsEveryForm) {
     const Case cases[] = {
         {"replay", Kind::Replay, track, 1, false, {}, "localhost", "2947"},
         {"replay,speed=max", Kind::Replay, track, 1, true, {}, "localhost", "2947"},
-        {"replay:/data/run.gpx,speed=2.5", Kind::Replay, "/data/run.gpx", 2.5, false, {}, "localhost", "2947"},
+        {"replay:/data/run.gpx,speed=2.5",
+         Kind::Replay,
+         "/data/run.gpx",
+         2.5,
+         false,
+         {},
+         "localhost",
+         "2947"},
         {"replay:/data/a,b.gpx", Kind::Replay, "/data/a,b.gpx", 1, false, {}, "localhost", "2947"},
-        {"nmea:/dev/ttyUSB0,baud=9600", Kind::Nmea, "/dev/ttyUSB0", 1, false, 9600, "localhost", "2947"},
-        {"nmea:boat.log,speed=max,baud=4800", Kind::Nmea, "boat.log", 1, true, 4800, "localhost", "2947"},
+        {"nmea:/dev/ttyUSB0,baud=9600", Kind::Nmea, "/dev/ttyUSB0", 1, false, 9600, "localhost",
+         "2947"},
+        {"nmea:boat.log,speed=max,baud=4800", Kind::Nmea, "boat.log", 1, true, 4800, "localhost",
+         "2947"},
         {"gpsd", Kind::Gpsd, "", 1, false, {}, "localhost", "2947"},
         {"gpsd:pi.local", Kind::Gpsd, "", 1, false, {}, "pi.local", "2947"},
         {"gpsd:127.0.0.1:2948", Kind::Gpsd, "", 1, false, {}, "127.0.0.1", "2948"},

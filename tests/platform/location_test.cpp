@@ -50,7 +50,7 @@ TEST(LocationTest, TellsAValidCoordinate) {
 }
 
 class LocationServiceTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { source.setDelegate(&delegate); }
 
     platform::TestEnvironment environment;
@@ -90,7 +90,8 @@ TEST_F(LocationServiceTest, DistanceFilterDropsFixesCloserThanItToTheLastDeliver
     source.startUpdatingLocation();
     // 0.00001 degree of latitude is about 1.1 m here.
     const double step = 0.00001;
-    const double latitudes[] = {52.0, 52.0 + step, 52.0 + 2 * step, 52.0 + 3 * step, 52.0 + 5 * step};
+    const double latitudes[] = {52.0, 52.0 + step, 52.0 + 2 * step, 52.0 + 3 * step,
+                                52.0 + 5 * step};
     for (double latitude : latitudes) source.sendLocation(at(latitude, 5.0));
 
     ASSERT_EQ(delegate.updates.size(), 2u);

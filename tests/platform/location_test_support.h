@@ -2,8 +2,8 @@
 
 #include <chrono>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <thread>
@@ -16,7 +16,7 @@ namespace quenta_test {
 
 // Keeps every callback a positioning service makes.
 class CollectingDelegate : public platform::LocationServiceDelegate {
-public:
+  public:
     struct Update {
         platform::Location location;
         std::optional<platform::Location> previous;
@@ -34,7 +34,8 @@ public:
 
 // Runs a manual loop that threaded sources post to until `done` holds or `seconds` pass on the
 // wall clock; returns whether `done` came to hold.
-inline bool runUntil(platform::ManualRunLoop& loop, const std::function<bool()>& done, double seconds) {
+inline bool runUntil(platform::ManualRunLoop& loop, const std::function<bool()>& done,
+                     double seconds) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (std::chrono::steady_clock::now() < deadline) {
         loop.runUntilIdle();

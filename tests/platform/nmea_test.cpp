@@ -40,12 +40,18 @@ const double kZeusLongitude = 5 + 18.8172 / 60;
 const std::string kGga = "GPGGA,094736,5251.0094,N,00518.8172,E,1,12,0.60,-4,M,46.8,M,,";
 
 TEST(NmeaChecksumTest, AcceptsOnlyAMatchingChecksum) {
-    EXPECT_TRUE(platform::hasValidNmeaChecksum("$GPRMC,094737,A,5251.0093,N,00518.8170,E,5.6,230.5,200818,1.4,E,A*1F"));
-    EXPECT_TRUE(platform::hasValidNmeaChecksum("$GPGGA,094737,5251.0085,N,00518.8151,E,1,12,0.60,-4,M,46.8,M,,*4B\r\n"));
-    EXPECT_TRUE(platform::hasValidNmeaChecksum("$GPGGA,094737,5251.0085,N,00518.8151,E,1,12,0.60,-4,M,46.8,M,,*4b"));
-    EXPECT_FALSE(platform::hasValidNmeaChecksum("$GPGGA,094737,5251.0085,N,00518.8151,E,1,12,0.60,-4,M,46.8,M,,*4C"));
-    EXPECT_FALSE(platform::hasValidNmeaChecksum("$GPGGA,094737,5251.0086,N,00518.8151,E,1,12,0.60,-4,M,46.8,M,,*4B"));
-    EXPECT_FALSE(platform::hasValidNmeaChecksum("$GPGGA,094737,5251.0085,N,00518.8151,E,1,12,0.60,-4,M,46.8,M,,"));
+    EXPECT_TRUE(platform::hasValidNmeaChecksum(
+        "$GPRMC,094737,A,5251.0093,N,00518.8170,E,5.6,230.5,200818,1.4,E,A*1F"));
+    EXPECT_TRUE(platform::hasValidNmeaChecksum(
+        "$GPGGA,094737,5251.0085,N,00518.8151,E,1,12,0.60,-4,M,46.8,M,,*4B\r\n"));
+    EXPECT_TRUE(platform::hasValidNmeaChecksum(
+        "$GPGGA,094737,5251.0085,N,00518.8151,E,1,12,0.60,-4,M,46.8,M,,*4b"));
+    EXPECT_FALSE(platform::hasValidNmeaChecksum(
+        "$GPGGA,094737,5251.0085,N,00518.8151,E,1,12,0.60,-4,M,46.8,M,,*4C"));
+    EXPECT_FALSE(platform::hasValidNmeaChecksum(
+        "$GPGGA,094737,5251.0086,N,00518.8151,E,1,12,0.60,-4,M,46.8,M,,*4B"));
+    EXPECT_FALSE(platform::hasValidNmeaChecksum(
+        "$GPGGA,094737,5251.0085,N,00518.8151,E,1,12,0.60,-4,M,46.8,M,,"));
     EXPECT_FALSE(platform::hasValidNmeaChecksum("$GPGGA,094737*4"));
     EXPECT_FALSE(platform::hasValidNmeaChecksum("GPGGA,094737*4B"));
     EXPECT_FALSE(platform::hasValidNmeaChecksum(""));
@@ -85,8 +91,10 @@ TEST(NmeaParserTest, AssemblesFixesWithTheirAccuracies) {
           sentence("GPRMC,094737,V,,,,,,,200818,,")},
          {}},
         {"bad input: wrong checksum, missing fields, minutes past 60, no checksum",
-         {sentence(kGga).replace(sentence(kGga).size() - 4, 2, "00"), sentence("GPGGA,094736,5251.0094,N"),
-          sentence("GPGGA,094736,5291.0,N,00518.8172,E,1,12,0.60,-4,M,46.8,M,,"), "$" + kGga + "\r\n",
+         {sentence(kGga).replace(sentence(kGga).size() - 4, 2, "00"),
+          sentence("GPGGA,094736,5251.0094,N"),
+          sentence("GPGGA,094736,5291.0,N,00518.8172,E,1,12,0.60,-4,M,46.8,M,,"),
+          "$" + kGga + "\r\n",
           sentence("GPGGA,094737,5251.0094,N,00518.8172,X,1,12,0.60,-4,M,46.8,M,,"),
           sentence("GPGGA,094738,nan,N,00518.8172,E,1,12,0.60,-4,M,46.8,M,,"),
           std::string(300, 'A')},
@@ -154,7 +162,7 @@ TEST(NmeaLogTest, RefusesAFileWithoutFixes) {
 
 // A serial device, played by a pseudo-terminal whose other end the test writes to.
 class NmeaDeviceTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char name[256];
         ASSERT_EQ(::openpty(&master, &slave, name, nullptr, nullptr), 0);
@@ -169,7 +177,9 @@ protected:
         ASSERT_EQ(::write(master, text.data(), text.size()), static_cast<ssize_t>(text.size()));
     }
 
-    bool runUntil(const std::function<bool()>& done) { return quenta_test::runUntil(environment.loop(), done, 5); }
+    bool runUntil(const std::function<bool()>& done) {
+        return quenta_test::runUntil(environment.loop(), done, 5);
+    }
 
     platform::TestEnvironment environment;
     quenta_test::CollectingDelegate delegate;
@@ -186,7 +196,8 @@ TEST_F(NmeaDeviceTest, DeliversFixesStampedOnReceiptAndReportsTheDeviceGoingAway
     source->setDelegate(&delegate);
     source->startUpdatingLocation();
 
-    send(sentence(kGga) + "$GPGGA,broken*00\r\n" + sentence("GPGSA,A,3,07,08,10,,,,,,,,,,1.5,0.8,2.0"));
+    send(sentence(kGga) + "$GPGGA,broken*00\r\n" +
+         sentence("GPGSA,A,3,07,08,10,,,,,,,,,,1.5,0.8,2.0"));
     // The pause after the burst closes the fix.
     ASSERT_TRUE(runUntil([&] { return delegate.updates.size() == 1; }));
     const auto& fix = delegate.updates[0].location;
@@ -211,13 +222,15 @@ TEST_F(NmeaDeviceTest, DeliversFixesStampedOnReceiptAndReportsTheDeviceGoingAway
 
 TEST_F(NmeaDeviceTest, ReportsADeviceThatCannotBeOpenedAndStopsPromptly) {
     std::string error;
-    auto source = platform::makeNmeaSource({"/dev/quenta-no-such-receiver", {}, {}, 10, 10}, &error);
+    auto source =
+        platform::makeNmeaSource({"/dev/quenta-no-such-receiver", {}, {}, 10, 10}, &error);
     ASSERT_TRUE(source) << error;
     source->setDelegate(&delegate);
     source->startUpdatingLocation();
     ASSERT_TRUE(runUntil([&] { return !delegate.errors.empty(); }));
     EXPECT_EQ(delegate.errors[0].code, platform::kLocationErrorLocationUnknown);
-    EXPECT_NE(delegate.errors[0].description.find("/dev/quenta-no-such-receiver"), std::string::npos);
+    EXPECT_NE(delegate.errors[0].description.find("/dev/quenta-no-such-receiver"),
+              std::string::npos);
     // The worker is waiting ten seconds before the next try; stopping must not wait for it.
     const auto before = std::chrono::steady_clock::now();
     source->stopUpdatingLocation();

@@ -7,8 +7,10 @@
 namespace {
 
 class RecordingPresenter : public SMGPSAlertPresenter {
-public:
-    void presentAlert(const std::shared_ptr<SMGPSAlert>& alert) override { alerts.push_back(alert); }
+  public:
+    void presentAlert(const std::shared_ptr<SMGPSAlert>& alert) override {
+        alerts.push_back(alert);
+    }
     void openURL(const std::string& url) override { urls.push_back(url); }
 
     std::vector<std::shared_ptr<SMGPSAlert>> alerts;
@@ -16,10 +18,11 @@ public:
 };
 
 class GPSAlertDelegateTest : public ::testing::Test {
-protected:
+  protected:
     GPSAlertDelegateTest() {
         forcedUpdates = environment.environment().notifications->addObserver(
-            kForceLocationUpdateNotification, [this](const platform::Notification&) { ++forceCount; });
+            kForceLocationUpdateNotification,
+            [this](const platform::Notification&) { ++forceCount; });
     }
 
     platform::TestEnvironment environment;
@@ -38,8 +41,9 @@ TEST_F(GPSAlertDelegateTest, WarnsAfterTwentySecondsThenThirtyAfterEachAnswer) {
     EXPECT_EQ(forceCount, 1);
     EXPECT_FALSE(monitor->hasPendingCheck());
 
-    const char* expectedKeys[] = {"gpslockalert.msg.0", "gpslockalert.msg.1", "gpslockalert.msg.2",
-                                  "gpslockalert.msg.3", "gpslockalert.msg.4", "gpslockalert.msg.default",
+    const char* expectedKeys[] = {"gpslockalert.msg.0",      "gpslockalert.msg.1",
+                                  "gpslockalert.msg.2",      "gpslockalert.msg.3",
+                                  "gpslockalert.msg.4",      "gpslockalert.msg.default",
                                   "gpslockalert.msg.default"};
     for (std::size_t i = 0; i < std::size(expectedKeys); ++i) {
         SCOPED_TRACE(expectedKeys[i]);
@@ -48,7 +52,8 @@ TEST_F(GPSAlertDelegateTest, WarnsAfterTwentySecondsThenThirtyAfterEachAnswer) {
         EXPECT_EQ(alert->title(), platform::localizedString("gpslockalert.title"));
         EXPECT_FALSE(alert->message().empty());
         EXPECT_EQ(alert->message(), platform::localizedString(expectedKeys[i]));
-        EXPECT_EQ(alert->buttons(), std::vector<std::string>{platform::localizedString("gpslockalert.button")});
+        EXPECT_EQ(alert->buttons(),
+                  std::vector<std::string>{platform::localizedString("gpslockalert.button")});
         EXPECT_EQ(monitor->gpsLockFailView(), alert);
         EXPECT_EQ(monitor->gpsLockFailcount(), static_cast<int>(i + 1));
 
@@ -71,7 +76,8 @@ TEST_F(GPSAlertDelegateTest, RefusedAccessLeadsToTheLocationServicesAlert) {
     ASSERT_EQ(presenter.alerts.size(), 1u);
     const auto alert = presenter.alerts[0];
     EXPECT_EQ(alert->title(), "");
-    EXPECT_EQ(alert->message(), "Turn On Location Services to Allow Quenta to Determine Your Location");
+    EXPECT_EQ(alert->message(),
+              "Turn On Location Services to Allow Quenta to Determine Your Location");
     EXPECT_EQ(alert->buttons(), (std::vector<std::string>{"Settings", "Cancel"}));
     EXPECT_EQ(alert->tag(), 1234);
     EXPECT_EQ(monitor->gpsLockFailcount(), 0);

@@ -21,7 +21,7 @@ std::shared_ptr<Record> opaqueRecord(const std::shared_ptr<int>& owner) {
 }
 
 class CollectingWriter : public SMGPSSampleWriter {
-public:
+  public:
     struct Sample {
         std::shared_ptr<SMActivity> activity;
         std::shared_ptr<SMTimedSegment> timedSegment;
@@ -37,15 +37,17 @@ public:
 };
 
 class GPSLocationManagerTest : public ::testing::Test {
-protected:
+  protected:
     GPSLocationManagerTest() {
         auto& notifications = *environment.environment().notifications;
         for (const char* name : {kLocationChangedNotification, kGpsSwitchedOffNotification,
                                  kLocationCancelledNotification}) {
-            observers.push_back(notifications.addObserver(name, [this](const platform::Notification& n) {
-                posted.push_back(n.name);
-                if (n.name == kLocationChangedNotification) announced.push_back(std::any_cast<Location>(n.object));
-            }));
+            observers.push_back(
+                notifications.addObserver(name, [this](const platform::Notification& n) {
+                    posted.push_back(n.name);
+                    if (n.name == kLocationChangedNotification)
+                        announced.push_back(std::any_cast<Location>(n.object));
+                }));
         }
         manager->setActivityDAO(writer);
     }
@@ -56,7 +58,9 @@ protected:
                         environment.clock().now()};
     }
 
-    void setModel(const std::string& model) { environment.environment().defaults->setString(platform::kDeviceModelKey, model); }
+    void setModel(const std::string& model) {
+        environment.environment().defaults->setString(platform::kDeviceModelKey, model);
+    }
 
     platform::TestEnvironment environment;
     platform::ScriptedLocationSource& source = environment.locationSource();
@@ -99,10 +103,8 @@ TEST_F(GPSLocationManagerTest, AccuracyThresholdDependsOnTheModelAndTheLimitItse
         double accepted, rejected;
     };
     const Case cases[] = {
-        {"iPhone1,2", 170, 170, 170.5},
-        {"iPhone2,1", 150, 150, 150.01},
-        {"iPhone1,1", 130, 130, 130.01},
-        {"iPhone3,1", 130, 130, 130.01},
+        {"iPhone1,2", 170, 170, 170.5},  {"iPhone2,1", 150, 150, 150.01},
+        {"iPhone1,1", 130, 130, 130.01}, {"iPhone3,1", 130, 130, 130.01},
         {"", 130, 130, 130.01},
     };
     source.sendLocation(fix(0));  // the always-rejected first fix
@@ -132,9 +134,9 @@ TEST_F(GPSLocationManagerTest, StoresThePreviousFixWithTheDistanceToTheNewOneWhi
     source.sendLocation(fix(10));  // accepted, not recording
     manager->startGPSRecordingWithActivity(activity, segment);
     EXPECT_TRUE(manager->recording());
-    source.sendLocation(fix(25));   // stores the fix at 10 m
+    source.sendLocation(fix(25));       // stores the fix at 10 m
     source.sendLocation(fix(35, 500));  // too poor: nothing stored
-    source.sendLocation(fix(45.5));  // stores the fix at 25 m
+    source.sendLocation(fix(45.5));     // stores the fix at 25 m
     manager->stopGPSRecording();
     source.sendLocation(fix(60));  // not recording
 
@@ -156,7 +158,8 @@ TEST_F(GPSLocationManagerTest, StoresThePreviousFixWithTheDistanceToTheNewOneWhi
     EXPECT_EQ(announced.size(), 4u);
 }
 
-TEST_F(GPSLocationManagerTest, FirstAcceptedFixOfARecordingStoresNothingAndAGoneActivityNothingAtAll) {
+TEST_F(GPSLocationManagerTest,
+       FirstAcceptedFixOfARecordingStoresNothingAndAGoneActivityNothingAtAll) {
     auto activityOwner = std::make_shared<int>(1);
     auto segmentOwner = std::make_shared<int>(2);
     manager->startGPSRecordingWithActivity(opaqueRecord<SMActivity>(activityOwner),
@@ -203,15 +206,21 @@ TEST_F(GPSLocationManagerTest, ForcedUpdateRestartsTheService) {
 
 TEST_F(GPSLocationManagerTest, DeniedAccessIsAnnouncedAndEveryFailureLogged) {
     std::vector<std::string> lines;
-    auto previousSink = platform::setLogSink([&](std::string_view line) { lines.emplace_back(line); });
-    source.sendError(platform::kLocationErrorLocationUnknown, "gpsd at localhost:2947 dropped the connection");
+    auto previousSink =
+        platform::setLogSink([&](std::string_view line) { lines.emplace_back(line); });
+    source.sendError(platform::kLocationErrorLocationUnknown,
+                     "gpsd at localhost:2947 dropped the connection");
     EXPECT_TRUE(posted.empty());
-    source.sendError(platform::kLocationErrorDenied, "cannot open the NMEA device /dev/ttyS0: Permission denied");
+    source.sendError(platform::kLocationErrorDenied,
+                     "cannot open the NMEA device /dev/ttyS0: Permission denied");
     EXPECT_EQ(posted, std::vector<std::string>{kLocationCancelledNotification});
     platform::setLogSink(previousSink);
-    EXPECT_EQ(lines, (std::vector<std::string>{
-                         "locationManager: didFailWithError; gpsd at localhost:2947 dropped the connection",
-                         "locationManager: didFailWithError; cannot open the NMEA device /dev/ttyS0: Permission denied"}));
+    EXPECT_EQ(
+        lines,
+        (std::vector<std::string>{
+            "locationManager: didFailWithError; gpsd at localhost:2947 dropped the connection",
+            "locationManager: didFailWithError; cannot open the NMEA device /dev/ttyS0: Permission "
+            "denied"}));
 }
 
 TEST(GPSLocationManagerLifeTest, ANewEnvironmentGetsANewManager) {
