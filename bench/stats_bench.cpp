@@ -39,7 +39,8 @@ struct Recording {
         activity = dao.addActivityWithStartTime(start, running);
         double time = 0;
         for (int index = 0; index < kSegments; ++index) {
-            auto segment = dao.addTimedSegmentWithStartTime(start.dateByAddingTimeInterval(time), activity);
+            auto segment =
+                dao.addTimedSegmentWithStartTime(start.dateByAddingTimeInterval(time), activity);
             for (int sample = 0; sample < samples / kSegments; ++sample) {
                 store(segment, start.dateByAddingTimeInterval(time));
                 time += kSecondsBetweenSamples;
@@ -65,7 +66,8 @@ struct Recording {
     void store(const std::shared_ptr<SMTimedSegment>& segment, platform::Date time) {
         auto sample = dao.createGPSDataWithUuid(SMUUID::GetUUID());
         ++stored;
-        sample->setLocation(platform::Location{47.0 + stored * 0.00003, 8.5, 400.0 + stored % 7, 5, 8, time});
+        sample->setLocation(
+            platform::Location{47.0 + stored * 0.00003, 8.5, 400.0 + stored % 7, 5, 8, time});
         sample->setDistance(3.3);
         sample->setActivity(activity);
         sample->setTimedSegment(segment);
@@ -97,7 +99,11 @@ void BM_RecalculationPass(benchmark::State& state) {
         static_cast<double>(recording.hub->usersCurrentMetrics().statSteps());
 }
 
-BENCHMARK(BM_RecalculationPass)->Arg(1000)->Arg(20000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RecalculationPass)
+    ->Arg(1000)
+    ->Arg(20000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -20,9 +20,9 @@ std::optional<std::int64_t> relatedID(const data::ManagedObject& object, std::si
 }  // namespace
 
 std::size_t SegmentSamples::countBefore(platform::Date time) const {
-    const auto end = std::partition_point(samples_.begin(), samples_.end(), [&](const auto& sample) {
-        return sample.timecaptured < time;
-    });
+    const auto end =
+        std::partition_point(samples_.begin(), samples_.end(),
+                             [&](const auto& sample) { return sample.timecaptured < time; });
     return static_cast<std::size_t>(end - samples_.begin());
 }
 
@@ -41,7 +41,8 @@ void SegmentSamples::insert(const SampleReading& sample) {
     climbSums_.resize(samples_.size() + 1);
     for (std::size_t i = index; i < samples_.size(); ++i) {
         distanceSums_[i + 1] = distanceSums_[i] + samples_[i].distance;
-        climbSums_[i + 1] = climbSums_[i] + (i > 0 ? climbBetween(samples_[i - 1], samples_[i]) : 0);
+        climbSums_[i + 1] =
+            climbSums_[i] + (i > 0 ? climbBetween(samples_[i - 1], samples_[i]) : 0);
     }
 }
 

@@ -13,9 +13,9 @@ struct CalorieRow {
 
 constexpr float kOtherActivityFactor = 5.1f;
 
-constexpr CalorieRow kRunning[] = {{0, 1},      {3, 4},     {5, 8},     {5.2f, 9},   {6, 10},
-                                   {6.7f, 11},  {7, 11.5f}, {7.5f, 12.5f}, {8, 13.5f}, {8.6f, 14},
-                                   {9, 15},     {10, 16},   {10.9f, 18}};
+constexpr CalorieRow kRunning[] = {{0, 1},     {3, 4},     {5, 8},        {5.2f, 9},  {6, 10},
+                                   {6.7f, 11}, {7, 11.5f}, {7.5f, 12.5f}, {8, 13.5f}, {8.6f, 14},
+                                   {9, 15},    {10, 16},   {10.9f, 18}};
 constexpr CalorieRow kCycling[] = {{0, 1}, {3, 4}, {10, 6}, {12, 8}, {14, 10}, {16, 12}, {20, 16}};
 constexpr CalorieRow kWalking[] = {{0, 1}, {3, 4}, {10, 5.1f}, {20, 8}};
 

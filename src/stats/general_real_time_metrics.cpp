@@ -70,12 +70,16 @@ void SMGeneralRealTimeMetrics::resetStatsWithIncompleteActivity(
     statTotalElapsedTime_ = activity->duration();
     statSteps_ = activity->steps();
     statAveragePace_ = static_cast<float>(activity->avgPace());
-    statDistance_ = static_cast<float>(activity->kmDistance() * (miles ? stats::kMilesPerKilometre : 1));
+    statDistance_ =
+        static_cast<float>(activity->kmDistance() * (miles ? stats::kMilesPerKilometre : 1));
     statCaloriesBurned_ = static_cast<float>(activity->burned());
-    statClimbed_ = static_cast<float>(activity->metersClimbed() * (feet ? stats::kFeetPerMetre : 1));
+    statClimbed_ =
+        static_cast<float>(activity->metersClimbed() * (feet ? stats::kFeetPerMetre : 1));
     splits_.clear();
-    for (auto& split : realTimeContext_->activityDAO().getOrderedSMSplitsWithActivity(activity, true)) {
-        if (split->distanceUnit() == realTimeContext_->currentUnit()) splits_.push_back(std::move(split));
+    for (auto& split :
+         realTimeContext_->activityDAO().getOrderedSMSplitsWithActivity(activity, true)) {
+        if (split->distanceUnit() == realTimeContext_->currentUnit())
+            splits_.push_back(std::move(split));
     }
     locationRealtimeStats_.resetStatsWithIncompleteActivity(activity);
 }
@@ -190,9 +194,10 @@ void SMGeneralRealTimeMetrics::updateDistance(const std::vector<LoadedSegment>& 
 
 void SMGeneralRealTimeMetrics::updateAverages() {
     if (statDistance_ != previousStatDistance_) {
-        statAverageSpeed_ = statDistance_ != 0 && statTotalElapsedTime_ != 0
-                                ? static_cast<float>(statDistance_ / statTotalElapsedTime_ * 60 * 60)
-                                : 0;
+        statAverageSpeed_ =
+            statDistance_ != 0 && statTotalElapsedTime_ != 0
+                ? static_cast<float>(statDistance_ / statTotalElapsedTime_ * 60 * 60)
+                : 0;
     }
     if (statAverageSpeed_ != 0) statAveragePace_ = paceFromSpeed(statAverageSpeed_);
 }
@@ -226,9 +231,11 @@ void SMGeneralRealTimeMetrics::updateClimb(const std::vector<LoadedSegment>& loa
 void SMGeneralRealTimeMetrics::advancePaceChart() {
     ++paceIntervalCurrentMinute_;
     statLastMinuteAvgSpeed_ = (statDistance_ - paceIntervalCurrenDistanceMarker_) * 60;
-    statLastMinuteAvgPace_ = statLastMinuteAvgSpeed_ == 0 ? 0 : paceFromSpeed(statLastMinuteAvgSpeed_);
+    statLastMinuteAvgPace_ =
+        statLastMinuteAvgSpeed_ == 0 ? 0 : paceFromSpeed(statLastMinuteAvgSpeed_);
     paceIntervalCurrenDistanceMarker_ = statDistance_;
-    std::shift_left(paceSpeedIntervalsActualValues_.begin(), paceSpeedIntervalsActualValues_.end(), 1);
+    std::shift_left(paceSpeedIntervalsActualValues_.begin(), paceSpeedIntervalsActualValues_.end(),
+                    1);
     paceSpeedIntervalsActualValues_.back() = statLastMinuteAvgPace_;
     for (std::size_t minute = 0; minute < kPaceChartMinutes; ++minute) {
         paceSpeedIntervals_[minute] =

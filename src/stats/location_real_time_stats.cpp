@@ -19,7 +19,8 @@ void SMLocationRealTimeStats::resetStatsWithIncompleteActivity(
     const std::shared_ptr<SMActivity>& activity) {
     allLocationDataOldestFirst_.clear();
     currentLocation_.reset();
-    for (const auto& sample : realTimeContext_->activityDAO().getOrderGPSDataForActivity(activity, true)) {
+    for (const auto& sample :
+         realTimeContext_->activityDAO().getOrderGPSDataForActivity(activity, true)) {
         allLocationDataOldestFirst_.push_back(sample->getCLLocation());
     }
 }

@@ -4,8 +4,9 @@
 #include "platform/environment.h"
 #include "stats/stats_notifications.h"
 
-SMRealTimeActivityStats::SMRealTimeActivityStats(std::shared_ptr<SMRealTimeContext> realTimeContext,
-                                                 const WorkoutCalculatorFactory& makeWorkoutCalculator)
+SMRealTimeActivityStats::SMRealTimeActivityStats(
+    std::shared_ptr<SMRealTimeContext> realTimeContext,
+    const WorkoutCalculatorFactory& makeWorkoutCalculator)
     : currentUnit_(realTimeContext->currentUnit()),
       realTimeContext_(std::move(realTimeContext)),
       usersCurrentMetrics_(realTimeContext_) {

@@ -144,11 +144,11 @@ TEST(CalorieTableTest, FactorByLabelAndSpeed) {
         float factor;
     };
     const Case cases[] = {
-        {"RUNNING", 0, 1},      {"RUNNING", 2.99f, 1}, {"RUNNING", 3, 4},      {"RUNNING", 5.99f, 9},
-        {"RUNNING", 6, 10},     {"RUNNING", 6.7f, 11}, {"RUNNING", 10.9f, 18}, {"RUNNING", 30, 18},
-        {"CYCLING", 9.99f, 4},  {"CYCLING", 10, 6},    {"CYCLING", 19.9f, 12}, {"CYCLING", 20, 16},
-        {"WALKING", 9.99f, 4},  {"WALKING", 10, 5.1f}, {"WALKING", 20, 8},     {"ROWING", 0, 5.1f},
-        {"ROWING", 12, 5.1f},   {"", 6, 5.1f},         {"Running", 6, 5.1f},
+        {"RUNNING", 0, 1},     {"RUNNING", 2.99f, 1}, {"RUNNING", 3, 4},      {"RUNNING", 5.99f, 9},
+        {"RUNNING", 6, 10},    {"RUNNING", 6.7f, 11}, {"RUNNING", 10.9f, 18}, {"RUNNING", 30, 18},
+        {"CYCLING", 9.99f, 4}, {"CYCLING", 10, 6},    {"CYCLING", 19.9f, 12}, {"CYCLING", 20, 16},
+        {"WALKING", 9.99f, 4}, {"WALKING", 10, 5.1f}, {"WALKING", 20, 8},     {"ROWING", 0, 5.1f},
+        {"ROWING", 12, 5.1f},  {"", 6, 5.1f},         {"Running", 6, 5.1f},
     };
     for (const auto& c : cases) {
         EXPECT_FLOAT_EQ(stats::calorieFactor(c.label, c.milesPerHour), c.factor)
@@ -174,7 +174,8 @@ struct CalorieCase {
     float expected;
 };
 
-class CaloriesTest : public GeneralMetricsTest, public ::testing::WithParamInterface<CalorieCase> {};
+class CaloriesTest : public GeneralMetricsTest,
+                     public ::testing::WithParamInterface<CalorieCase> {};
 
 TEST_P(CaloriesTest, OneHourAtAnAverageSpeed) {
     const auto& param = GetParam();
@@ -279,12 +280,26 @@ TEST_F(GeneralMetricsTest, ClimbCountsRisesBetweenTrustworthyNeighboursOfOneSegm
         float expected;
     };
     const Case cases[] = {
-        {"RisesOnly", 0, {{1, 0, 5, 100, 10}, {2, 0, 5, 110, 10}, {3, 0, 5, 90, 10}, {4, 0, 5, 95, 10}}, {}, 15},
+        {"RisesOnly",
+         0,
+         {{1, 0, 5, 100, 10}, {2, 0, 5, 110, 10}, {3, 0, 5, 90, 10}, {4, 0, 5, 95, 10}},
+         {},
+         15},
         {"InFeet", 1, {{1, 0, 5, 100, 10}, {2, 0, 5, 110, 10}}, {}, 32.808399f},
-        {"AccuracyBoundsExcluded", 0,
-         {{1, 0, 5, 100, 0}, {2, 0, 5, 110, 10}, {3, 0, 5, 120, 100}, {4, 0, 5, 130, 99.9}, {5, 0, 5, 135, 0.1}},
-         {}, 5},
-        {"NoPairAcrossSegments", 0, {{1, 0, 5, 100, 10}}, {{20, 0, 5, 150, 10}, {21, 0, 5, 152, 10}}, 2},
+        {"AccuracyBoundsExcluded",
+         0,
+         {{1, 0, 5, 100, 0},
+          {2, 0, 5, 110, 10},
+          {3, 0, 5, 120, 100},
+          {4, 0, 5, 130, 99.9},
+          {5, 0, 5, 135, 0.1}},
+         {},
+         5},
+        {"NoPairAcrossSegments",
+         0,
+         {{1, 0, 5, 100, 10}},
+         {{20, 0, 5, 150, 10}, {21, 0, 5, 152, 10}},
+         2},
         {"DescentOnly", 0, {{1, 0, 5, 100, 10}, {2, 0, 5, 50, 10}}, {}, 0},
     };
     for (const auto& c : cases) {
@@ -391,7 +406,7 @@ TEST(PaceChartTest, BarHeightAgainstTheAveragePace) {
         float average;
         float height;
     };
-    const Case cases[] = {{300, 300, 50}, {0, 300, 1}, {600, 300, 1}, {900, 300, 1},
+    const Case cases[] = {{300, 300, 50}, {0, 300, 1},     {600, 300, 1}, {900, 300, 1},
                           {150, 300, 75}, {3, 300, 99.5f}, {300, 0, 1}};
     for (const auto& c : cases) {
         EXPECT_FLOAT_EQ(SMGeneralRealTimeMetrics::paceBarHeight(c.pace, c.average), c.height)
@@ -401,8 +416,8 @@ TEST(PaceChartTest, BarHeightAgainstTheAveragePace) {
 
 TEST(PaceChartTest, PaceIsRoundedSecondsPerUnit) {
     EXPECT_EQ(SMGeneralRealTimeMetrics::paceFromSpeed(12), 300);
-    EXPECT_EQ(SMGeneralRealTimeMetrics::paceFromSpeed(7), 514);  // 514.29
-    EXPECT_EQ(SMGeneralRealTimeMetrics::paceFromSpeed(11), 327);  // 327.27
+    EXPECT_EQ(SMGeneralRealTimeMetrics::paceFromSpeed(7), 514);     // 514.29
+    EXPECT_EQ(SMGeneralRealTimeMetrics::paceFromSpeed(11), 327);    // 327.27
     EXPECT_EQ(SMGeneralRealTimeMetrics::paceFromSpeed(8.8f), 409);  // 409.09
 }
 
@@ -420,7 +435,8 @@ TEST_F(GeneralMetricsTest, ChartAdvancesAMinuteWhenOneIsComplete) {
     EXPECT_NEAR(metrics.statLastMinuteAvgSpeed(), 0.122 * 60, 1e-4);
     EXPECT_FLOAT_EQ(metrics.statLastMinuteAvgPace(), 492);
     const auto& bars = metrics.paceSpeedIntervals();
-    EXPECT_FLOAT_EQ(bars[17], SMGeneralRealTimeMetrics::paceBarHeight(492, metrics.statAveragePace()));
+    EXPECT_FLOAT_EQ(bars[17],
+                    SMGeneralRealTimeMetrics::paceBarHeight(492, metrics.statAveragePace()));
     EXPECT_NEAR(bars[17], 50, 1) << "the minute ran at about the average pace";
     EXPECT_EQ(bars[16], 1.0f) << "no earlier minute";
 

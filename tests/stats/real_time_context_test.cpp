@@ -67,9 +67,8 @@ TEST_F(StatsTest, LocationListGrowsOnlyWithNewFixesWhileRecording) {
         {1, fixAt(1, 47.1), 0, 47.1},        // ready: follows the fix, lists nothing
         {3, fixAt(2, 47.2), 1, 47.2},        // recording
         {3, fixAt(2, 47.2), 1, 47.2},        // the same fix again
-        {3, fixAt(3, 47.3), 2, 47.3},
-        {5, fixAt(4, 47.4), 2, 47.4},        // paused
-        {3, fixAt(4, 47.4), 2, 47.4},        // resumed on the fix already seen
+        {3, fixAt(3, 47.3), 2, 47.3},       {5, fixAt(4, 47.4), 2, 47.4},  // paused
+        {3, fixAt(4, 47.4), 2, 47.4},  // resumed on the fix already seen
         {3, fixAt(5, 47.5), 3, 47.5},
     };
     for (std::size_t index = 0; index < std::size(steps); ++index) {
@@ -103,7 +102,8 @@ TEST_F(StatsTest, LocationResetKeepsTheContextFixOnlyWhileRecording) {
     ASSERT_EQ(locations.allLocationDataOldestFirst().size(), 1u);
     EXPECT_EQ(locations.currentLocation(), fixAt(1, 47.1));
     locations.triggerRecalculationOfStats();
-    EXPECT_EQ(locations.allLocationDataOldestFirst().size(), 1u) << "the kept fix is not added again";
+    EXPECT_EQ(locations.allLocationDataOldestFirst().size(), 1u)
+        << "the kept fix is not added again";
 }
 
 TEST_F(StatsTest, LocationListOfAnIncompleteActivityIsItsSamplesOldestFirst) {
@@ -117,7 +117,8 @@ TEST_F(StatsTest, LocationListOfAnIncompleteActivityIsItsSamplesOldestFirst) {
     SMLocationRealTimeStats locations(context);
     locations.resetStatsWithIncompleteActivity(activity);
     std::vector<double> altitudes;
-    for (const auto& fix : locations.allLocationDataOldestFirst()) altitudes.push_back(fix.altitude);
+    for (const auto& fix : locations.allLocationDataOldestFirst())
+        altitudes.push_back(fix.altitude);
     EXPECT_EQ(altitudes, (std::vector<double>{401, 402, 403}));
     EXPECT_FALSE(locations.currentLocation());
 }

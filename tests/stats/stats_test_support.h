@@ -70,8 +70,12 @@ class StatsTest : public ::testing::Test {
         double verticalAccuracy = 10;
     };
     std::shared_ptr<SMGPSData> addSample(const Sample& sample) {
-        platform::Location fix{47.0, 8.5, sample.altitude, sample.horizontalAccuracy,
-                               sample.verticalAccuracy, at(sample.time)};
+        platform::Location fix{47.0,
+                               8.5,
+                               sample.altitude,
+                               sample.horizontalAccuracy,
+                               sample.verticalAccuracy,
+                               at(sample.time)};
         return dao.addGPSDataToActivity(activity, segment, fix, sample.distanceToNext);
     }
 
