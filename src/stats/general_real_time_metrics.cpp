@@ -36,7 +36,7 @@ float SMGeneralRealTimeMetrics::paceBarHeight(float pace, float averagePace) {
     return 100 - std::min(99.0f, 100 * pace / (2 * averagePace));
 }
 
-void SMGeneralRealTimeMetrics::clearPassState() {
+void SMGeneralRealTimeMetrics::resetSharedState() {
     statCurrentSpeed_ = statMaxSpeed_ = statAverageSpeed_ = 0;
     statCurrentPace_ = statMaxPace_ = 0;
     statLastMinuteAvgSpeed_ = statLastMinuteAvgPace_ = 0;
@@ -51,7 +51,7 @@ void SMGeneralRealTimeMetrics::clearPassState() {
 }
 
 void SMGeneralRealTimeMetrics::resetStats() {
-    clearPassState();
+    resetSharedState();
     statTotalElapsedTime_ = 0;
     statDistance_ = 0;
     statAveragePace_ = 0;
@@ -64,7 +64,11 @@ void SMGeneralRealTimeMetrics::resetStats() {
 
 void SMGeneralRealTimeMetrics::resetStatsWithIncompleteActivity(
     const std::shared_ptr<SMActivity>& activity) {
-    clearPassState();
+    if (!activity) {
+        resetStats();
+        return;
+    }
+    resetSharedState();
     const bool miles = realTimeContext_->currentUnit() != kKilometres;
     const bool feet = realTimeContext_->currentAltitudeUnit() == kFeet;
     statTotalElapsedTime_ = activity->duration();

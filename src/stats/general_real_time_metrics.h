@@ -34,7 +34,8 @@ class SMGeneralRealTimeMetrics {
     // Everything back to zero for a new activity; `currentTime` becomes now.
     void resetStats();
     // The statistics of an activity found unfinished, from its stored totals and splits; the
-    // next pass recomputes elapsed time, distance and climb from its samples.
+    // next pass recomputes elapsed time, distance and climb from its samples. Without an
+    // activity it is `resetStats`.
     void resetStatsWithIncompleteActivity(const std::shared_ptr<SMActivity>& activity);
     // The instant the next pass evaluates: the one stored under "END_DATE" when there is one
     // (the key is removed either way), else `time`.
@@ -83,7 +84,8 @@ class SMGeneralRealTimeMetrics {
         std::size_t count;
     };
 
-    void clearPassState();
+    // What both resets clear: the state kept between passes and the samples read so far.
+    void resetSharedState();
     double elapsedTime(const std::vector<std::shared_ptr<SMTimedSegment>>& segments) const;
     void updateCurrentAndMaximumSpeed(LoadedSegment current);
     void updatePaces();

@@ -19,6 +19,7 @@ void SMLocationRealTimeStats::resetStatsWithIncompleteActivity(
     const std::shared_ptr<SMActivity>& activity) {
     allLocationDataOldestFirst_.clear();
     currentLocation_.reset();
+    if (!activity) return;
     for (const auto& sample :
          realTimeContext_->activityDAO().getOrderGPSDataForActivity(activity, true)) {
         allLocationDataOldestFirst_.push_back(sample->getCLLocation());

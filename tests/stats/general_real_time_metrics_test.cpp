@@ -496,3 +496,25 @@ TEST_F(GeneralMetricsTest, ResumedActivityStartsFromItsTotalsAndChartCatchesUp) 
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GeneralMetricsTest, ResumingWithoutAnActivityStartsFromNothing) {
+    auto context = makeContext();
+    startActivity(*context);
+    SMGeneralRealTimeMetrics metrics(context);
+    addSample({0, 100});
+    addSample({10, 0});
+    passAt(metrics, 20);
+    ASSERT_GT(metrics.statDistance(), 0);
+    // A sample that belongs to no activity must not show up as one of "no activity".
+    dao.addGPSDataToActivity(nullptr, nullptr, platform::Location{47, 8, 400, 5, 10, at(5)}, 9);
+
+    metrics.resetStatsWithIncompleteActivity(nullptr);
+    EXPECT_EQ(metrics.statDistance(), 0);
+    EXPECT_EQ(metrics.statTotalElapsedTime(), 0);
+    EXPECT_EQ(metrics.statSteps(), 0);
+    EXPECT_TRUE(metrics.locationRealtimeStats().allLocationDataOldestFirst().empty());
+}
+
+}  // namespace
