@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <vector>
 
 #include "stats/calorie_table.h"
@@ -31,6 +32,9 @@ struct SpeedCase {
     double laterAccuracy;
     float expectedSpeed;  // < 0: the speed of the pair before stays
 };
+void PrintTo(const SpeedCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class CurrentSpeedTest : public GeneralMetricsTest,
                          public ::testing::WithParamInterface<SpeedCase> {};
@@ -97,6 +101,9 @@ struct MaxSpeedCase {
     std::vector<double> metresPerSecond;  // one new sample pair per pass, 1.5 s apart
     std::vector<double> expectedMaximum;  // after each pass, in metres per second
 };
+void PrintTo(const MaxSpeedCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class MaximumSpeedTest : public GeneralMetricsTest,
                          public ::testing::WithParamInterface<MaxSpeedCase> {};
@@ -173,6 +180,9 @@ struct CalorieCase {
     int sex;
     float expected;
 };
+void PrintTo(const CalorieCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class CaloriesTest : public GeneralMetricsTest,
                      public ::testing::WithParamInterface<CalorieCase> {};
