@@ -20,7 +20,27 @@ class GeneralMetricsTest : public StatsTest {
         StatsTest::SetUp();
         setPreference("distance_unit", "1");
     }
+
+    // A new recording and fresh metrics on it, in the units stored now.
+    SMGeneralRealTimeMetrics& startRecording() {
+        context = makeContext();
+        startActivity(*context);
+        metrics = std::make_unique<SMGeneralRealTimeMetrics>(context);
+        return *metrics;
+    }
+
+    std::shared_ptr<SMRealTimeContext> context;
+    std::unique_ptr<SMGeneralRealTimeMetrics> metrics;
 };
+
+// Parameter cases print as their names.
+template <class Case>
+requires requires(const Case& c) {
+    c.name;
+}
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
 
 // --- current speed ---
 
@@ -32,9 +52,6 @@ struct SpeedCase {
     double laterAccuracy;
     float expectedSpeed;  // < 0: the speed of the pair before stays
 };
-void PrintTo(const SpeedCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class CurrentSpeedTest : public GeneralMetricsTest,
                          public ::testing::WithParamInterface<SpeedCase> {};
@@ -42,9 +59,7 @@ class CurrentSpeedTest : public GeneralMetricsTest,
 TEST_P(CurrentSpeedTest, NewPairSetsOrKeepsTheSpeed) {
     const auto& param = GetParam();
     setPreference("distance_unit", std::to_string(param.unit));
-    auto context = makeContext();
-    startActivity(*context);
-    SMGeneralRealTimeMetrics metrics(context);
+    auto& metrics = startRecording();
     // A first pair 2 s and 10 m apart: 5 m/s.
     addSample({0, 10});
     addSample({2, param.metresApart});
@@ -73,9 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GeneralMetricsTest, OneSampleInTheOpenSegmentStopsTheSpeedAndKeepsTheMaximum) {
-    auto context = makeContext();
-    startActivity(*context);
-    SMGeneralRealTimeMetrics metrics(context);
+    auto& metrics = startRecording();
     addSample({0, 3});
     addSample({1, 3.5});
     addSample({2, 3});
@@ -101,9 +114,6 @@ struct MaxSpeedCase {
     std::vector<double> metresPerSecond;  // one new sample pair per pass, 1.5 s apart
     std::vector<double> expectedMaximum;  // after each pass, in metres per second
 };
-void PrintTo(const MaxSpeedCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class MaximumSpeedTest : public GeneralMetricsTest,
                          public ::testing::WithParamInterface<MaxSpeedCase> {};
@@ -111,9 +121,7 @@ class MaximumSpeedTest : public GeneralMetricsTest,
 TEST_P(MaximumSpeedTest, OnlySmallStepsFromAMovingStartCount) {
     const auto& param = GetParam();
     setPreference("distance_unit", std::to_string(param.unit));
-    auto context = makeContext();
-    startActivity(*context);
-    SMGeneralRealTimeMetrics metrics(context);
+    auto& metrics = startRecording();
     const float perMetrePerSecond = param.unit == 1 ? 3.6f : 2.2369362f;
     for (std::size_t step = 0; step < param.metresPerSecond.size(); ++step) {
         const double time = 1.5 * static_cast<double>(step);
@@ -180,9 +188,6 @@ struct CalorieCase {
     int sex;
     float expected;
 };
-void PrintTo(const CalorieCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class CaloriesTest : public GeneralMetricsTest,
                      public ::testing::WithParamInterface<CalorieCase> {};
@@ -193,9 +198,7 @@ TEST_P(CaloriesTest, OneHourAtAnAverageSpeed) {
     running->setLabel(param.label);
     profile->setWeight(param.weight);
     profile->setSex(param.sex);
-    auto context = makeContext();
-    startActivity(*context);
-    SMGeneralRealTimeMetrics metrics(context);
+    auto& metrics = startRecording();
     const double metres = param.averageSpeed * (param.unit == 1 ? 1000 : kMetresPerMile);
     addSample({3598, metres});
     addSample({3599, 0});
@@ -221,9 +224,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(GeneralMetricsTest, CaloriesNeitherGrowWhileStandingNorShrink) {
     setPreference("distance_unit", "0");
-    auto context = makeContext();
-    startActivity(*context);
-    SMGeneralRealTimeMetrics metrics(context);
+    auto& metrics = startRecording();
     addSample({3598, 6.2 * kMetresPerMile});
     addSample({3599, 0});
     passAt(metrics, 3600);
@@ -246,9 +247,7 @@ TEST_F(GeneralMetricsTest, CaloriesNeitherGrowWhileStandingNorShrink) {
 
 TEST_F(GeneralMetricsTest, PastInstantIgnoresLaterSamples) {
     setPreference("height_unit", "0");
-    auto context = makeContext();
-    startActivity(*context);
-    SMGeneralRealTimeMetrics metrics(context);
+    auto& metrics = startRecording();
     addSample({10, 20, 5, 400});
     addSample({20, 30, 5, 405});
     addSample({30, 40, 5, 410});
@@ -315,9 +314,7 @@ TEST_F(GeneralMetricsTest, ClimbCountsRisesBetweenTrustworthyNeighboursOfOneSegm
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         setPreference("height_unit", std::to_string(c.altitudeUnit));
-        auto context = makeContext();
-        startActivity(*context);
-        SMGeneralRealTimeMetrics metrics(context);
+        auto& metrics = startRecording();
         for (const auto& sample : c.first) addSample(sample);
         pauseAndResume(*context, 10, 20);
         for (const auto& sample : c.second) addSample(sample);
@@ -328,9 +325,7 @@ TEST_F(GeneralMetricsTest, ClimbCountsRisesBetweenTrustworthyNeighboursOfOneSegm
 
 TEST_F(GeneralMetricsTest, ElapsedTimeSkipsPausesAndDistanceSpansSegments) {
     setPreference("distance_unit", "0");
-    auto context = makeContext();
-    startActivity(*context);
-    SMGeneralRealTimeMetrics metrics(context);
+    auto& metrics = startRecording();
     addSample({0, 500});
     addSample({60, 0});
     pauseAndResume(*context, 100, 400);
@@ -352,9 +347,7 @@ TEST_F(GeneralMetricsTest, ElapsedTimeSkipsPausesAndDistanceSpansSegments) {
 }
 
 TEST_F(GeneralMetricsTest, AverageSpeedWaitsForTheDistanceToChange) {
-    auto context = makeContext();
-    startActivity(*context);
-    SMGeneralRealTimeMetrics metrics(context);
+    auto& metrics = startRecording();
     addSample({0, 100});
     addSample({10, 0});
     passAt(metrics, 20);
@@ -365,9 +358,7 @@ TEST_F(GeneralMetricsTest, AverageSpeedWaitsForTheDistanceToChange) {
 }
 
 TEST_F(GeneralMetricsTest, PassesTakeInNewSamplesAsAFreshReadingWould) {
-    auto context = makeContext();
-    startActivity(*context);
-    SMGeneralRealTimeMetrics metrics(context);
+    auto& metrics = startRecording();
     double time = 0;
     for (int step = 0; step < 60; ++step) {
         // Some samples share a capture time, and a pause now and then opens a new segment.
@@ -390,9 +381,7 @@ TEST_F(GeneralMetricsTest, PassesTakeInNewSamplesAsAFreshReadingWould) {
 }
 
 TEST_F(GeneralMetricsTest, DeletedSegmentLeavesTheStatistics) {
-    auto context = makeContext();
-    startActivity(*context);
-    SMGeneralRealTimeMetrics metrics(context);
+    auto& metrics = startRecording();
     addSample({0, 100});
     addSample({10, 0});
     pauseAndResume(*context, 20, 30);
@@ -432,9 +421,7 @@ TEST(PaceChartTest, PaceIsRoundedSecondsPerUnit) {
 }
 
 TEST_F(GeneralMetricsTest, ChartAdvancesAMinuteWhenOneIsComplete) {
-    auto context = makeContext();
-    startActivity(*context);
-    SMGeneralRealTimeMetrics metrics(context);
+    auto& metrics = startRecording();
     for (int second = 0; second <= 150; ++second) addSample({static_cast<double>(second), 2});
 
     passAt(metrics, 60);
@@ -510,9 +497,7 @@ TEST_F(GeneralMetricsTest, ResumedActivityStartsFromItsTotalsAndChartCatchesUp) 
 namespace {
 
 TEST_F(GeneralMetricsTest, ResumingWithoutAnActivityStartsFromNothing) {
-    auto context = makeContext();
-    startActivity(*context);
-    SMGeneralRealTimeMetrics metrics(context);
+    auto& metrics = startRecording();
     addSample({0, 100});
     addSample({10, 0});
     passAt(metrics, 20);
