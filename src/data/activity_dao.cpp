@@ -244,6 +244,13 @@ std::vector<std::shared_ptr<SMGPSData>> SMActivityDAO::getOrderGPSDataForActivit
                                        {{"timecaptured", ascending}});
 }
 
+std::vector<std::shared_ptr<SMGPSData>> SMActivityDAO::getOrderGPSDataForActivity(
+    const std::shared_ptr<SMActivity>& activity, platform::Date capturedSince) {
+    const auto predicate = Predicate::where("activity", Comparison::Equal, activity)
+                               .andWhere("timecaptured", Comparison::GreaterOrEqual, capturedSince);
+    return context()->fetch<SMGPSData>(predicate, {{"timecaptured", true}});
+}
+
 std::vector<std::shared_ptr<SMGPSData>> SMActivityDAO::getOrderGPSDataForTimedSegment(
     const std::shared_ptr<SMTimedSegment>& timedSegment, bool ascending) {
     return context()->fetch<SMGPSData>(

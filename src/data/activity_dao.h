@@ -108,6 +108,10 @@ public:
     // Samples in capture order.
     std::vector<std::shared_ptr<SMGPSData>> getOrderGPSDataForActivity(
         const std::shared_ptr<SMActivity>& activity, bool ascending);
+    // Only the samples captured at or after `capturedSince`, oldest first: what a reader that has
+    // seen everything up to that instant still has to take in.
+    std::vector<std::shared_ptr<SMGPSData>> getOrderGPSDataForActivity(
+        const std::shared_ptr<SMActivity>& activity, platform::Date capturedSince);
     std::vector<std::shared_ptr<SMGPSData>> getOrderGPSDataForTimedSegment(
         const std::shared_ptr<SMTimedSegment>& timedSegment, bool ascending);
     // Only the samples captured before `currentTime`.

@@ -25,10 +25,15 @@ void SMActivityType::setActivities(const std::vector<std::shared_ptr<SMActivity>
     replaceRelated(SMActivity::kEntity, SMActivity::kActivityType, {value.begin(), value.end()});
 }
 
-std::string SMActivityType::getIcon() const {
+std::string SMActivityType::upperCaseLabel() const {
     std::string upper = label().value_or(std::string());
     std::transform(upper.begin(), upper.end(), upper.begin(),
                    [](unsigned char c) { return std::toupper(c); });
+    return upper;
+}
+
+std::string SMActivityType::getIcon() const {
+    const std::string upper = upperCaseLabel();
     if (upper == "CYCLING") return platform::localizedString(kCyclingIconKey);
     if (upper == "RUNNING") return platform::localizedString(kRunningIconKey);
     if (upper == "WALKING") return platform::localizedString(kWalkingIconKey);

@@ -37,4 +37,6 @@ public:
 
     // The localised text naming the type's icon: cycling, running, walking or other, by label.
     std::string getIcon() const;
+    // The label in upper case (empty without one): icons and calorie tables are chosen by it.
+    std::string upperCaseLabel() const;
 };

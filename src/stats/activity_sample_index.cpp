@@ -1,0 +1,110 @@
+#include "stats/activity_sample_index.h"
+
+#include <algorithm>
+#include <variant>
+
+namespace stats {
+
+namespace {
+
+bool capturedBefore(const SampleReading& left, const SampleReading& right) {
+    if (left.timecaptured != right.timecaptured) return left.timecaptured < right.timecaptured;
+    return left.objectID < right.objectID;
+}
+
+std::optional<std::int64_t> relatedID(const data::ManagedObject& object, std::size_t attribute) {
+    const auto* id = std::get_if<std::int64_t>(&object.valueAt(attribute));
+    return id ? std::optional<std::int64_t>(*id) : std::nullopt;
+}
+
+}  // namespace
+
+std::size_t SegmentSamples::countBefore(platform::Date time) const {
+    const auto end =
+        std::partition_point(samples_.begin(), samples_.end(),
+                             [&](const auto& sample) { return sample.timecaptured < time; });
+    return static_cast<std::size_t>(end - samples_.begin());
+}
+
+float SegmentSamples::climbBetween(const SampleReading& earlier, const SampleReading& later) {
+    auto trustworthy = [](double accuracy) { return accuracy > 0 && accuracy < 100; };
+    if (!trustworthy(earlier.verticalAccuracy) || !trustworthy(later.verticalAccuracy)) return 0;
+    const auto rise = static_cast<float>(later.altitude - earlier.altitude);
+    return rise > 0 ? rise : 0;
+}
+
+void SegmentSamples::insert(const SampleReading& sample) {
+    const auto place = std::upper_bound(samples_.begin(), samples_.end(), sample, capturedBefore);
+    const auto index = static_cast<std::size_t>(place - samples_.begin());
+    samples_.insert(place, sample);
+    distanceSums_.resize(samples_.size() + 1);
+    climbSums_.resize(samples_.size() + 1);
+    for (std::size_t i = index; i < samples_.size(); ++i) {
+        distanceSums_[i + 1] = distanceSums_[i] + samples_[i].distance;
+        climbSums_[i + 1] =
+            climbSums_[i] + (i > 0 ? climbBetween(samples_[i - 1], samples_[i]) : 0);
+    }
+}
+
+void ActivitySampleIndex::clear() {
+    activityID_ = 0;
+    newestCapture_.reset();
+    idsAtNewestCapture_.clear();
+    segments_.clear();
+    sampleCount_ = 0;
+}
+
+void ActivitySampleIndex::refresh(SMActivityDAO& dao, const std::shared_ptr<SMActivity>& activity,
+                                  const std::vector<std::shared_ptr<SMTimedSegment>>& segments) {
+    if (!activity) {
+        clear();
+        return;
+    }
+    if (activity->objectID() != activityID_) {
+        clear();
+        activityID_ = activity->objectID();
+        for (const auto& sample : dao.getOrderGPSDataForActivity(activity, true)) take(*sample);
+    } else {
+        // Without a capture time a sample can only have come in with the full reading.
+        const auto since = newestCapture_.value_or(platform::Date(-1e300));
+        for (const auto& sample : dao.getOrderGPSDataForActivity(activity, since)) take(*sample);
+    }
+    forgetSegmentsOtherThan(segments);
+}
+
+const SegmentSamples* ActivitySampleIndex::samplesOf(const SMTimedSegment& segment) const {
+    const auto found = segments_.find(segment.objectID());
+    return found == segments_.end() ? nullptr : &found->second;
+}
+
+void ActivitySampleIndex::take(const SMGPSData& sample) {
+    const auto captured = sample.timecaptured();
+    if (captured && captured == newestCapture_ && idsAtNewestCapture_.count(sample.objectID())) {
+        return;
+    }
+    ++sampleCount_;
+    // Stored lists hold only samples with a capture time: they are read by time.
+    if (!captured) return;
+    if (!newestCapture_ || *captured > *newestCapture_) {
+        newestCapture_ = captured;
+        idsAtNewestCapture_.clear();
+    }
+    if (*captured == *newestCapture_) idsAtNewestCapture_.insert(sample.objectID());
+    const auto segment = relatedID(sample, SMGPSData::kTimedSegment);
+    if (!segment) return;
+    segments_[*segment].insert({*captured, sample.objectID(), sample.distance(), sample.altitude(),
+                                sample.horizontalAccuracy(), sample.verticalAccuracy()});
+}
+
+void ActivitySampleIndex::forgetSegmentsOtherThan(
+    const std::vector<std::shared_ptr<SMTimedSegment>>& segments) {
+    std::erase_if(segments_, [&](const auto& entry) {
+        const bool listed = std::any_of(segments.begin(), segments.end(), [&](const auto& segment) {
+            return segment->objectID() == entry.first;
+        });
+        if (!listed) sampleCount_ -= entry.second.size();
+        return !listed;
+    });
+}
+
+}  // namespace stats

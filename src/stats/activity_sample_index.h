@@ -1,0 +1,85 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "data/activity.h"
+#include "data/activity_dao.h"
+#include "data/timed_segment.h"
+#include "platform/date.h"
+
+namespace stats {
+
+// One stored sample, reduced to what the live statistics read. Metres and seconds.
+struct SampleReading {
+    platform::Date timecaptured;
+    std::int64_t objectID = 0;
+    double distance = 0;
+    double altitude = 0;
+    double horizontalAccuracy = 0;
+    double verticalAccuracy = 0;
+};
+
+// The samples of one timed segment in capture order (equal times by record ID), with running
+// sums, so that distance and height gained over the samples taken before any instant are read
+// in logarithmic time however long the segment is.
+class SegmentSamples {
+  public:
+    // How many samples were captured strictly before `time`.
+    std::size_t countBefore(platform::Date time) const;
+    // Sum of `distance` over the first `count` samples.
+    double distanceOfFirst(std::size_t count) const { return distanceSums_[count]; }
+    // Height gained over the consecutive pairs among the first `count` samples.
+    double climbOfFirst(std::size_t count) const { return climbSums_[count]; }
+    const SampleReading& operator[](std::size_t index) const { return samples_[index]; }
+    std::size_t size() const { return samples_.size(); }
+
+    // Adds a sample in its place; cheap when it is the newest.
+    void insert(const SampleReading& sample);
+
+    // What one pair of consecutive samples adds to the height gained: the rise from the earlier
+    // to the later one, in single precision, when both altitudes are trustworthy (vertical
+    // accuracy above 0 and below 100 metres); else 0.
+    static float climbBetween(const SampleReading& earlier, const SampleReading& later);
+
+  private:
+    std::vector<SampleReading> samples_;
+    std::vector<double> distanceSums_{0.0};  // [i]: over the first i samples
+    std::vector<double> climbSums_{0.0};     // [i]: over the pairs within the first i samples
+};
+
+// Every stored sample of one activity, grouped by timed segment, kept up to date by reading
+// only what was stored since the last look: a pass costs a query for the newest samples however
+// many are stored. Samples are expected to be stored in capture order; one stored with an
+// earlier capture time than the newest already seen is taken in at the next full reading
+// (`clear`, or another activity). Main thread only, like the context whose records it reads.
+class ActivitySampleIndex {
+  public:
+    // Takes in what was stored for `activity` since the last call (everything after `clear` or
+    // when the activity changes) and forgets the samples of segments no longer in `segments`.
+    void refresh(SMActivityDAO& dao, const std::shared_ptr<SMActivity>& activity,
+                 const std::vector<std::shared_ptr<SMTimedSegment>>& segments);
+    void clear();
+
+    // Every sample of the activity, whatever its capture time.
+    std::size_t sampleCount() const { return sampleCount_; }
+    // The segment's samples; nothing when none is stored for it.
+    const SegmentSamples* samplesOf(const SMTimedSegment& segment) const;
+
+  private:
+    void take(const SMGPSData& sample);
+    void forgetSegmentsOtherThan(const std::vector<std::shared_ptr<SMTimedSegment>>& segments);
+
+    std::int64_t activityID_ = 0;
+    std::optional<platform::Date> newestCapture_;
+    std::unordered_set<std::int64_t> idsAtNewestCapture_;
+    std::unordered_map<std::int64_t, SegmentSamples> segments_;  // by segment record ID
+    std::size_t sampleCount_ = 0;
+};
+
+}  // namespace stats

@@ -1,0 +1,5 @@
+#pragma once
+
+// Posted (no object) on the main thread after every pass, reset and location update of the live
+// statistics, once all calculators are done.
+inline constexpr const char* kActivityStatsUpdateNotification = "ActivityStatsUpdate";

@@ -1,0 +1,12 @@
+#pragma once
+
+namespace stats {
+
+// Conversion factors of the live statistics.
+inline constexpr double kMilesPerKilometre = 0.621371192;
+inline constexpr double kKilometresPerMetre = 0.001;
+inline constexpr double kFeetPerMetre = 3.2808399;
+inline constexpr float kKilometresPerHourPerMetrePerSecond = 3.6f;
+inline constexpr float kMilesPerHourPerMetrePerSecond = 2.2369362f;
+
+}  // namespace stats
