@@ -4,9 +4,11 @@ find_package(Threads REQUIRED)
 find_package(OpenSSL REQUIRED)
 find_package(nlohmann_json 3.10 REQUIRED)
 find_package(ICU REQUIRED COMPONENTS uc i18n)
+pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 
 set(QUENTA_CORE_LIBRARIES
     Threads::Threads
     OpenSSL::Crypto
     nlohmann_json::nlohmann_json
-    ICU::uc ICU::i18n)
+    ICU::uc ICU::i18n
+    PkgConfig::HTTPLIB)

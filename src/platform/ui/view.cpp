@@ -1,0 +1,11 @@
+#include "platform/ui/view.h"
+
+namespace platform::ui {
+
+nlohmann::json View::toJson() const {
+    nlohmann::json json = {{"kind", kind_}, {"frame", ui::toJson(frame_)}, {"hidden", hidden_}};
+    describe(json);
+    return json;
+}
+
+}  // namespace platform::ui
