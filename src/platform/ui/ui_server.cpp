@@ -125,7 +125,18 @@ bool UiServer::start(std::string& error) {
         error = "cannot listen on " + options_.host + ":" + std::to_string(options_.port);
         return false;
     }
-    thread_ = std::thread([this] { server_->listen_after_bind(); });
+    auto finished = std::make_shared<std::atomic<bool>>(false);
+    thread_ = std::thread([this, finished] {
+        server_->listen_after_bind();
+        *finished = true;
+    });
+    // A stop that came before the server runs would be lost and leave the thread listening.
+    while (!server_->is_running() && !*finished) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (*finished) {
+        thread_.join();
+        error = "the server on " + options_.host + ":" + std::to_string(port_) + " stopped at once";
+        return false;
+    }
     return true;
 }
 
