@@ -4,23 +4,17 @@ find_package(Threads REQUIRED)
 find_package(OpenSSL REQUIRED)
 find_package(nlohmann_json 3.10 REQUIRED)
 find_package(ICU REQUIRED COMPONENTS uc i18n)
-<<<<<<< HEAD
-pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
-=======
 find_package(SQLiteCpp REQUIRED)
 pkg_check_modules(GEOGRAPHICLIB REQUIRED IMPORTED_TARGET geographiclib)
 pkg_check_modules(VIPS REQUIRED IMPORTED_TARGET vips-cpp)
->>>>>>> main
+pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 
 set(QUENTA_CORE_LIBRARIES
     Threads::Threads
     OpenSSL::Crypto
     nlohmann_json::nlohmann_json
     ICU::uc ICU::i18n
-<<<<<<< HEAD
-    PkgConfig::HTTPLIB)
-=======
     SQLiteCpp
     PkgConfig::GEOGRAPHICLIB
-    PkgConfig::VIPS)
->>>>>>> main
+    PkgConfig::VIPS
+    PkgConfig::HTTPLIB)
