@@ -2,12 +2,14 @@
 
 #include "cli/command.h"
 #include "cli/info_command.h"
+#include "cli/ui_command.h"
 
 namespace cli {
 
 const std::vector<Command>& commands() {
     static const std::vector<Command> all = {
         infoCommand(),
+        uiCommand(),
     };
     return all;
 }
