@@ -4,6 +4,7 @@
 
 #include "forms/widget_notifications.h"
 #include "platform/environment.h"
+#include "platform/ui/json_fields.h"
 
 namespace {
 void announceSelected(SMWidget& item) {
@@ -55,12 +56,12 @@ void SMSliderRender::sliderReleased(double value) {
 
 bool SMSliderRender::handleEvent(const std::string& event, const nlohmann::json& action, std::string& error) {
     if (event != "slider") return SMAbstractCellRender::handleEvent(event, action, error);
-    const auto value = action.find("value");
-    if (value == action.end() || !value->is_number() || !std::isfinite(value->get<double>())) {
+    const auto value = platform::ui::finiteNumberField(action, "value");
+    if (!value) {
         error = "a slider event needs a numeric value";
         return false;
     }
-    sliderReleased(value->get<double>());
+    sliderReleased(*value);
     return true;
 }
 

@@ -7,6 +7,7 @@
 
 #include "data/unit.h"
 #include "platform/environment.h"
+#include "platform/ui/json_fields.h"
 
 namespace {
 
@@ -99,12 +100,12 @@ void SMEditDatePickerRender::dateSelected(platform::Date date) {
 
 bool SMEditDatePickerRender::handleEvent(const std::string& event, const nlohmann::json& action, std::string& error) {
     if (event != "pickerDate") return SMPickerCellRender::handleEvent(event, action, error);
-    const auto date = action.find("date");
-    if (date == action.end() || !date->is_number() || !std::isfinite(date->get<double>())) {
+    const auto date = platform::ui::finiteNumberField(action, "date");
+    if (!date) {
         error = "a pickerDate event needs a date in seconds since 1970";
         return false;
     }
-    dateSelected(platform::Date(date->get<double>()));
+    dateSelected(platform::Date(*date));
     return true;
 }
 

@@ -1,45 +1,33 @@
 #include "platform/ui/action_sheet.h"
 
-#include "platform/ui/application.h"
-
 namespace platform::ui {
 
 ActionSheet::ActionSheet(std::string title, std::weak_ptr<ActionSheetDelegate> delegate,
                          std::optional<std::string> cancelButtonTitle,
                          std::optional<std::string> destructiveButtonTitle,
                          std::vector<std::string> otherButtonTitles)
-    : identifier_(Application::nextModalIdentifier()),
-      title_(std::move(title)),
-      delegate_(std::move(delegate)) {
+    : ModalView(std::move(title), {}), delegate_(std::move(delegate)) {
+    auto& buttons = mutableButtons();
     if (destructiveButtonTitle) {
         destructiveIndex_ = 0;
-        buttons_.push_back(std::move(*destructiveButtonTitle));
+        buttons.push_back(std::move(*destructiveButtonTitle));
     }
-    for (auto& other : otherButtonTitles) buttons_.push_back(std::move(other));
+    for (auto& other : otherButtonTitles) buttons.push_back(std::move(other));
     if (cancelButtonTitle) {
-        cancelIndex_ = static_cast<int>(buttons_.size());
-        buttons_.push_back(std::move(*cancelButtonTitle));
+        cancelIndex_ = static_cast<int>(buttons.size());
+        buttons.push_back(std::move(*cancelButtonTitle));
     }
 }
 
-void ActionSheet::show() { Application::shared().presentActionSheet(shared_from_this()); }
-
-bool ActionSheet::isVisible() const { return Application::shared().isPresented(this); }
-
-void ActionSheet::dismiss() { Application::shared().dismissModal(this); }
-
-void ActionSheet::clickButtonAtIndex(int index) {
-    if (index < 0 || index >= static_cast<int>(buttons_.size())) return;
-    auto self = shared_from_this();
-    dismiss();
+void ActionSheet::notifyDelegate(int index) {
     if (auto delegate = delegate_.lock()) delegate->actionSheet(*this, index);
 }
 
 nlohmann::json ActionSheet::toJson() const {
-    return {{"id", identifier_},
+    return {{"id", identifier()},
             {"kind", "actionSheet"},
-            {"title", title_},
-            {"buttons", buttons_},
+            {"title", title()},
+            {"buttons", buttons()},
             {"cancelButtonIndex", cancelIndex_},
             {"destructiveButtonIndex", destructiveIndex_}};
 }

@@ -1,5 +1,6 @@
 #include "platform/ui/application.h"
 
+#include <algorithm>
 #include <mutex>
 
 #include "platform/environment.h"
@@ -15,10 +16,6 @@ std::unique_ptr<Application>& instance() {
     return application;
 }
 
-const void* modalAddress(const std::variant<std::shared_ptr<AlertView>, std::shared_ptr<ActionSheet>>& modal) {
-    return std::visit([](const auto& held) -> const void* { return held.get(); }, modal);
-}
-
 }  // namespace
 
 Application& Application::shared() {
@@ -26,11 +23,6 @@ Application& Application::shared() {
     std::call_once(hook, [] { Environment::addResetHook([] { instance().reset(); }); });
     if (!instance()) instance() = std::make_unique<Application>();
     return *instance();
-}
-
-int Application::nextModalIdentifier() {
-    static int next = 0;
-    return ++next;
 }
 
 void Application::setRootNavigationController(std::shared_ptr<NavigationController> navigation) {
@@ -62,52 +54,39 @@ bool Application::openURL(const std::string& url) {
     return true;
 }
 
-void Application::presentAlert(std::shared_ptr<AlertView> alert) {
-    if (!alert || isPresented(alert.get())) return;
-    modals_.push_back(std::move(alert));
+void Application::presentModal(std::shared_ptr<ModalView> modal) {
+    if (!modal || isPresented(modal.get())) return;
+    modals_.push_back(std::move(modal));
     setNeedsDisplay();
 }
 
-void Application::presentActionSheet(std::shared_ptr<ActionSheet> sheet) {
-    if (!sheet || isPresented(sheet.get())) return;
-    modals_.push_back(std::move(sheet));
+void Application::dismissModal(const ModalView* modal) {
+    std::erase_if(modals_, [modal](const auto& held) { return held.get() == modal; });
     setNeedsDisplay();
 }
 
-void Application::dismissModal(const void* modal) {
-    std::erase_if(modals_, [modal](const Modal& held) { return modalAddress(held) == modal; });
-    setNeedsDisplay();
+bool Application::isPresented(const ModalView* modal) const {
+    return std::any_of(modals_.begin(), modals_.end(), [modal](const auto& held) { return held.get() == modal; });
 }
 
-bool Application::isPresented(const void* modal) const {
-    for (const auto& held : modals_) {
-        if (modalAddress(held) == modal) return true;
-    }
-    return false;
-}
-
-std::shared_ptr<AlertView> Application::frontAlert() const {
-    for (auto it = modals_.rbegin(); it != modals_.rend(); ++it) {
-        if (auto alert = std::get_if<std::shared_ptr<AlertView>>(&*it)) return *alert;
+template <typename T>
+static std::shared_ptr<T> frontmost(const std::vector<std::shared_ptr<ModalView>>& modals) {
+    for (auto it = modals.rbegin(); it != modals.rend(); ++it) {
+        if (auto found = std::dynamic_pointer_cast<T>(*it)) return found;
     }
     return nullptr;
 }
 
-std::shared_ptr<ActionSheet> Application::frontActionSheet() const {
-    for (auto it = modals_.rbegin(); it != modals_.rend(); ++it) {
-        if (auto sheet = std::get_if<std::shared_ptr<ActionSheet>>(&*it)) return *sheet;
-    }
-    return nullptr;
-}
+std::shared_ptr<AlertView> Application::frontAlert() const { return frontmost<AlertView>(modals_); }
+
+std::shared_ptr<ActionSheet> Application::frontActionSheet() const { return frontmost<ActionSheet>(modals_); }
 
 nlohmann::json Application::state() const {
     nlohmann::json state = {{"statusBarHidden", statusBarHidden_},
                             {"idleTimerDisabled", idleTimerDisabled_},
                             {"openedURLs", openedURLs_}};
     auto modals = nlohmann::json::array();
-    for (const auto& modal : modals_) {
-        modals.push_back(std::visit([](const auto& held) { return held->toJson(); }, modal));
-    }
+    for (const auto& modal : modals_) modals.push_back(modal->toJson());
     state["modals"] = std::move(modals);
     if (!root_) return state;
     const auto& stack = root_->viewControllers();
@@ -134,27 +113,20 @@ bool Application::handleAction(const nlohmann::json& action, std::string& error)
         const int id = fieldOr<int>(action, "id", -1);
         const int button = fieldOr<int>(action, "button", -1);
         for (const auto& modal : modals_) {
-            if (auto alert = std::get_if<std::shared_ptr<AlertView>>(&modal); alert && type == "alert" &&
-                                                                              (*alert)->identifier() == id) {
-                auto held = *alert;
-                if (button < 0 || button >= static_cast<int>(held->buttons().size())) break;
-                const auto texts = action.find("texts");
-                if (texts != action.end() && texts->is_array()) {
-                    auto& fields = held->textFields();
-                    for (std::size_t i = 0; i < fields.size() && i < texts->size(); ++i) {
-                        if ((*texts)[i].is_string()) fields[i].text = (*texts)[i].get<std::string>();
-                    }
+            if (modal->identifier() != id) continue;
+            auto alert = std::dynamic_pointer_cast<AlertView>(modal);
+            if ((type == "alert") != (alert != nullptr)) break;
+            if (button < 0 || button >= static_cast<int>(modal->buttons().size())) break;
+            const auto texts = action.find("texts");
+            if (alert && texts != action.end() && texts->is_array()) {
+                auto& fields = alert->textFields();
+                for (std::size_t i = 0; i < fields.size() && i < texts->size(); ++i) {
+                    if ((*texts)[i].is_string()) fields[i].text = (*texts)[i].get<std::string>();
                 }
-                held->clickButtonAtIndex(button);
-                return true;
             }
-            if (auto sheet = std::get_if<std::shared_ptr<ActionSheet>>(&modal); sheet && type == "sheet" &&
-                                                                                (*sheet)->identifier() == id) {
-                auto held = *sheet;
-                if (button < 0 || button >= static_cast<int>(held->buttons().size())) break;
-                held->clickButtonAtIndex(button);
-                return true;
-            }
+            auto held = modal;
+            held->clickButtonAtIndex(button);
+            return true;
         }
         error = "no such " + type + " button";
         return false;

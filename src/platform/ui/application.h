@@ -4,7 +4,6 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
-#include <variant>
 #include <vector>
 
 #include "platform/ui/action_sheet.h"
@@ -21,9 +20,6 @@ namespace platform::ui {
 class Application {
 public:
     static Application& shared();
-    // Identifiers of alerts and sheets, unique within the process.
-    static int nextModalIdentifier();
-
     // Makes `navigation` the window's content and shows its top screen.
     void setRootNavigationController(std::shared_ptr<NavigationController> navigation);
     NavigationController* rootNavigationController() const { return root_.get(); }
@@ -37,10 +33,9 @@ public:
     bool openURL(const std::string& url);
     const std::vector<std::string>& openedURLs() const { return openedURLs_; }
 
-    void presentAlert(std::shared_ptr<AlertView> alert);
-    void presentActionSheet(std::shared_ptr<ActionSheet> sheet);
-    void dismissModal(const void* modal);
-    bool isPresented(const void* modal) const;
+    void presentModal(std::shared_ptr<ModalView> modal);
+    void dismissModal(const ModalView* modal);
+    bool isPresented(const ModalView* modal) const;
     // The alert in front, or none.
     std::shared_ptr<AlertView> frontAlert() const;
     std::shared_ptr<ActionSheet> frontActionSheet() const;
@@ -55,13 +50,11 @@ public:
     void setDisplayListener(std::function<void()> listener);
 
 private:
-    using Modal = std::variant<std::shared_ptr<AlertView>, std::shared_ptr<ActionSheet>>;
-
     std::shared_ptr<NavigationController> root_;
     bool statusBarHidden_ = false;
     bool idleTimerDisabled_ = false;
     std::vector<std::string> openedURLs_;
-    std::vector<Modal> modals_;
+    std::vector<std::shared_ptr<ModalView>> modals_;
     std::function<void()> displayListener_;
     std::shared_ptr<bool> displayPending_ = std::make_shared<bool>(false);
 };

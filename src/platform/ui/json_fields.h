@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cmath>
+#include <limits>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 namespace platform::ui {
 
@@ -21,6 +24,13 @@ T fieldOr(const nlohmann::json& object, const char* key, T fallback) {
         if (!found->is_number()) return fallback;
     }
     return found->get<T>();
+}
+
+// A finite number in field `key`, or none.
+inline std::optional<double> finiteNumberField(const nlohmann::json& object, const char* key) {
+    const double value = fieldOr<double>(object, key, std::numeric_limits<double>::quiet_NaN());
+    if (!std::isfinite(value)) return std::nullopt;
+    return value;
 }
 
 }  // namespace platform::ui
