@@ -35,14 +35,14 @@ std::optional<std::pair<std::string, int>> parseListen(const std::string& text) 
 
 Command uiCommand() {
     return Command{
-        "ui",
-        "serve Quenta's screens to a browser",
-        std::string("usage: quenta ui [options]\n\n"
-                    "Serves the screens at http://127.0.0.1:8080/ until stopped (Ctrl-C).\n\n"
-                    "Options:\n"
-                    "  --listen ADDRESS:PORT  where to listen (default 127.0.0.1:8080; port 0 picks a\n"
-                    "                   free one). On any address but loopback every request needs\n"
-                    "                   the access token printed in the URL.\n") +
+        "ui", "serve Quenta's screens to a browser",
+        std::string(
+            "usage: quenta ui [options]\n\n"
+            "Serves the screens at http://127.0.0.1:8080/ until stopped (Ctrl-C).\n\n"
+            "Options:\n"
+            "  --listen ADDRESS:PORT  where to listen (default 127.0.0.1:8080; port 0 picks a\n"
+            "                   free one). On any address but loopback every request needs\n"
+            "                   the access token printed in the URL.\n") +
             kCommonOptionsHelp,
         [](Arguments& arguments, CommandIO& io) {
             Session session(arguments, io.err);
@@ -54,7 +54,8 @@ Command uiCommand() {
                 io.err << "quenta: --listen needs ADDRESS:PORT, not '" << listenText << "'\n";
                 return 2;
             }
-            auto loop = std::dynamic_pointer_cast<platform::SystemRunLoop>(session.environment().runLoop);
+            auto loop =
+                std::dynamic_pointer_cast<platform::SystemRunLoop>(session.environment().runLoop);
             if (!loop) return 1;
 
             // Until the registration screen exists, a store without a profile gets an empty one.
@@ -67,20 +68,23 @@ Command uiCommand() {
 
             auto& application = platform::ui::Application::shared();
             application.setRootNavigationController(
-                std::make_shared<platform::ui::NavigationController>(std::make_shared<SMActivitesListVC>()));
+                std::make_shared<platform::ui::NavigationController>(
+                    std::make_shared<SMActivitesListVC>()));
 
-            platform::ui::UiServer server(*loop, {listen->first, listen->second, platform::webDirectory()},
-                                          [&application](const nlohmann::json& action) {
-                                              std::string error;
-                                              const bool ok = application.handleAction(action, error);
-                                              return nlohmann::json{{"ok", ok}, {"error", error}};
-                                          });
+            platform::ui::UiServer server(
+                *loop, {listen->first, listen->second, platform::webDirectory()},
+                [&application](const nlohmann::json& action) {
+                    std::string error;
+                    const bool ok = application.handleAction(action, error);
+                    return nlohmann::json{{"ok", ok}, {"error", error}};
+                });
             std::string error;
             if (!server.start(error)) {
                 io.err << "quenta: " << error << "\n";
                 return 1;
             }
-            application.setDisplayListener([&server, &application] { server.publish(application.state()); });
+            application.setDisplayListener(
+                [&server, &application] { server.publish(application.state()); });
             io.out << "Quenta is at " << server.url() << "\n" << std::flush;
             loop->run();
             application.setDisplayListener(nullptr);

@@ -9,11 +9,17 @@ int nextIdentifier() {
 }
 }  // namespace
 
-std::string iconImage(const std::string& icon) { return icon.empty() ? "" : icon + ".png"; }
-std::string iconImageHighlighted(const std::string& icon) { return icon.empty() ? "" : icon + "_on.png"; }
+std::string iconImage(const std::string& icon) {
+    return icon.empty() ? "" : icon + ".png";
+}
+std::string iconImageHighlighted(const std::string& icon) {
+    return icon.empty() ? "" : icon + "_on.png";
+}
 
 SMAbstractCellRender::SMAbstractCellRender(std::string kind, std::string reuseIdentifier)
-    : identifier_(nextIdentifier()), kind_(std::move(kind)), reuseIdentifier_(std::move(reuseIdentifier)) {}
+    : identifier_(nextIdentifier()),
+      kind_(std::move(kind)),
+      reuseIdentifier_(std::move(reuseIdentifier)) {}
 
 SMAbstractCellRender::~SMAbstractCellRender() {
     if (currentWidget_ && currentWidget_->cell() == this) currentWidget_->setCell(nullptr);
@@ -47,12 +53,15 @@ void SMAbstractCellRender::touchesEnded(int touchCount) {
     if (auto* receiver = delegate()) receiver->widgetValueSelected(*currentWidget_);
 }
 
-bool SMAbstractCellRender::handleEvent(const std::string& event, const nlohmann::json&, std::string& error) {
+bool SMAbstractCellRender::handleEvent(const std::string& event, const nlohmann::json&,
+                                       std::string& error) {
     error = "a " + kind_ + " cell takes no '" + event + "' event";
     return false;
 }
 
-void SMAbstractCellRender::setNeedsDisplay() const { platform::ui::Application::shared().setNeedsDisplay(); }
+void SMAbstractCellRender::setNeedsDisplay() const {
+    platform::ui::Application::shared().setNeedsDisplay();
+}
 
 nlohmann::json SMAbstractCellRender::viewModel() const {
     nlohmann::json model = {{"cell", identifier_},

@@ -10,7 +10,7 @@
 // keeps it alive while it shows it; it reports the user's touches to the item's delegate. Its
 // `viewModel` is what the browser draws for the row. Main thread only.
 class SMAbstractCellRender {
-public:
+  public:
     SMAbstractCellRender(std::string kind, std::string reuseIdentifier);
     virtual ~SMAbstractCellRender();
     SMAbstractCellRender(const SMAbstractCellRender&) = delete;
@@ -36,17 +36,20 @@ public:
     virtual void touchesEnded(int touchCount);
     // A browser event for this cell ("switch", "text", "pickerSelect", …). Returns false with the
     // reason when the cell kind takes no such event or the item does not allow it now.
-    virtual bool handleEvent(const std::string& event, const nlohmann::json& action, std::string& error);
+    virtual bool handleEvent(const std::string& event, const nlohmann::json& action,
+                             std::string& error);
 
     nlohmann::json viewModel() const;
 
-protected:
+  protected:
     // Adds what the kind shows to the row's description.
     virtual void describe(nlohmann::json&) const {}
-    WidgetDelegate* delegate() const { return currentWidget_ ? currentWidget_->delegate() : nullptr; }
+    WidgetDelegate* delegate() const {
+        return currentWidget_ ? currentWidget_->delegate() : nullptr;
+    }
     void setNeedsDisplay() const;
 
-private:
+  private:
     int identifier_;
     std::string kind_;
     std::string reuseIdentifier_;

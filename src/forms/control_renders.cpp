@@ -23,13 +23,16 @@ void SMSmallSwitchRender::switchFlipped() {
     setNeedsDisplay();
 }
 
-bool SMSmallSwitchRender::handleEvent(const std::string& event, const nlohmann::json& action, std::string& error) {
+bool SMSmallSwitchRender::handleEvent(const std::string& event, const nlohmann::json& action,
+                                      std::string& error) {
     if (event != "switch") return SMAbstractCellRender::handleEvent(event, action, error);
     switchFlipped();
     return true;
 }
 
-void SMSmallSwitchRender::describe(nlohmann::json& model) const { model["on"] = currentWidget()->on(); }
+void SMSmallSwitchRender::describe(nlohmann::json& model) const {
+    model["on"] = currentWidget()->on();
+}
 
 SMOptionRender::SMOptionRender() : SMAbstractCellRender("option", "cellId 3") {}
 
@@ -42,7 +45,9 @@ void SMOptionRender::touchesEnded(int touchCount) {
     if (auto* receiver = delegate()) receiver->widgetOptionValueChange(*item);
 }
 
-void SMOptionRender::describe(nlohmann::json& model) const { model["checked"] = currentWidget()->on(); }
+void SMOptionRender::describe(nlohmann::json& model) const {
+    model["checked"] = currentWidget()->on();
+}
 
 SMSliderRender::SMSliderRender() : SMAbstractCellRender("slider", "cellId 14") {}
 
@@ -54,7 +59,8 @@ void SMSliderRender::sliderReleased(double value) {
     setNeedsDisplay();
 }
 
-bool SMSliderRender::handleEvent(const std::string& event, const nlohmann::json& action, std::string& error) {
+bool SMSliderRender::handleEvent(const std::string& event, const nlohmann::json& action,
+                                 std::string& error) {
     if (event != "slider") return SMAbstractCellRender::handleEvent(event, action, error);
     const auto value = platform::ui::finiteNumberField(action, "value");
     if (!value) {

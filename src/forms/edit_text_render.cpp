@@ -8,8 +8,9 @@
 namespace {
 
 std::size_t characterCount(const std::string& text) {
-    return static_cast<std::size_t>(
-        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
 }
 
 // Byte offset of character `index` (the end when the text is shorter).
@@ -22,7 +23,9 @@ std::size_t byteOffset(const std::string& text, std::size_t index) {
     return text.size();
 }
 
-std::string firstCharacters(const std::string& text, std::size_t count) { return text.substr(0, byteOffset(text, count)); }
+std::string firstCharacters(const std::string& text, std::size_t count) {
+    return text.substr(0, byteOffset(text, count));
+}
 
 }  // namespace
 
@@ -52,7 +55,8 @@ bool SMEditTextRender::beginEditing() {
     return true;
 }
 
-bool SMEditTextRender::shouldChangeCharacters(std::size_t location, std::size_t length, const std::string& replacement) {
+bool SMEditTextRender::shouldChangeCharacters(std::size_t location, std::size_t length,
+                                              const std::string& replacement) {
     if (!editing_) return false;
     const std::size_t current = characterCount(fieldText_);
     if (location > current) return false;
@@ -82,7 +86,8 @@ void SMEditTextRender::touchesEnded(int touchCount) {
     if (touchCount == 1) beginEditing();
 }
 
-bool SMEditTextRender::handleEvent(const std::string& event, const nlohmann::json& action, std::string& error) {
+bool SMEditTextRender::handleEvent(const std::string& event, const nlohmann::json& action,
+                                   std::string& error) {
     if (event == "beginEditing") {
         if (beginEditing()) return true;
         error = "this text cannot be edited now";
@@ -112,9 +117,17 @@ void SMEditTextRender::describe(nlohmann::json& model) const {
     model["editing"] = editing_;
     model["maxLength"] = kMaximumTextLength;
     switch (item.dataType()) {
-        case kDataTypeText: model["keyboard"] = "default"; break;
-        case kDataTypeEmail: model["keyboard"] = "email"; break;
-        case kDataTypePassword: model["keyboard"] = "default"; model["secure"] = true; break;
-        default: break;
+        case kDataTypeText:
+            model["keyboard"] = "default";
+            break;
+        case kDataTypeEmail:
+            model["keyboard"] = "email";
+            break;
+        case kDataTypePassword:
+            model["keyboard"] = "default";
+            model["secure"] = true;
+            break;
+        default:
+            break;
     }
 }

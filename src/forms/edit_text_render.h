@@ -10,7 +10,7 @@
 // value becomes the text with every "%" removed and the change is reported. Lengths and positions
 // count Unicode characters of UTF-8 text.
 class SMEditTextRender : public SMAbstractCellRender {
-public:
+  public:
     static constexpr std::size_t kMaximumTextLength = 200;
 
     SMEditTextRender();
@@ -24,16 +24,18 @@ public:
     bool beginEditing();
     // The field's answer to a keystroke replacing `length` characters at `location`; applies the
     // change when it is allowed.
-    bool shouldChangeCharacters(std::size_t location, std::size_t length, const std::string& replacement);
+    bool shouldChangeCharacters(std::size_t location, std::size_t length,
+                                const std::string& replacement);
     void endEditing();
 
     void touchesEnded(int touchCount) override;
-    bool handleEvent(const std::string& event, const nlohmann::json& action, std::string& error) override;
+    bool handleEvent(const std::string& event, const nlohmann::json& action,
+                     std::string& error) override;
 
-protected:
+  protected:
     void describe(nlohmann::json& model) const override;
 
-private:
+  private:
     std::string fieldText_;
     bool editing_ = false;
 };

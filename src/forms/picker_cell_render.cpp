@@ -57,8 +57,8 @@ void SMPickerCellRender::openPicker() {
     picker_->setFrame(kPickerShown);
     toolbar_->setFrame(kToolbarShown);
     if (settleTimer_) settleTimer_->invalidate();
-    settleTimer_ = platform::env().runLoop->scheduleTimer(kOpeningSettleTime, false,
-                                                           [this](platform::Timer&) { scrollingStopped_ = true; });
+    settleTimer_ = platform::env().runLoop->scheduleTimer(
+        kOpeningSettleTime, false, [this](platform::Timer&) { scrollingStopped_ = true; });
     setNeedsDisplay();
 }
 
@@ -66,7 +66,8 @@ void SMPickerCellRender::pickerDidSelectRow(int row, int component) {
     scrollingStopped_ = true;
     auto rows = selectedRows();
     const auto all = columns();
-    if (component < 0 || component >= static_cast<int>(rows.size()) || component >= static_cast<int>(all.size())) {
+    if (component < 0 || component >= static_cast<int>(rows.size()) ||
+        component >= static_cast<int>(all.size())) {
         return;
     }
     if (row < 0 || row >= static_cast<int>(all[component].titles.size())) return;
@@ -96,8 +97,8 @@ void SMPickerCellRender::slideOut() {
     picker_->setFrame(kPickerParked);
     toolbar_->setFrame(kToolbarParked);
     if (removalTimer_) removalTimer_->invalidate();
-    removalTimer_ = platform::env().runLoop->scheduleTimer(kSlideDuration, false,
-                                                            [this](platform::Timer&) { removePicker(); });
+    removalTimer_ = platform::env().runLoop->scheduleTimer(
+        kSlideDuration, false, [this](platform::Timer&) { removePicker(); });
     setNeedsDisplay();
 }
 
@@ -115,12 +116,15 @@ nlohmann::json SMPickerCellRender::pickerModel() const {
     const auto rows = selectedRows();
     const auto all = columns();
     for (std::size_t i = 0; i < all.size(); ++i) {
-        list.push_back({{"titles", all[i].titles}, {"label", all[i].label}, {"selected", i < rows.size() ? rows[i] : 0}});
+        list.push_back({{"titles", all[i].titles},
+                        {"label", all[i].label},
+                        {"selected", i < rows.size() ? rows[i] : 0}});
     }
     return {{"mode", "columns"}, {"columns", std::move(list)}};
 }
 
-bool SMPickerCellRender::handleEvent(const std::string& event, const nlohmann::json& action, std::string& error) {
+bool SMPickerCellRender::handleEvent(const std::string& event, const nlohmann::json& action,
+                                     std::string& error) {
     if (event == "pickerDone") {
         doneButtonPressed();
         return true;
@@ -149,6 +153,7 @@ void SMPickerCellRender::describe(nlohmann::json& model) const {
     // In table editing mode the value field gets its background and end caps.
     const bool framed = currentWidget()->isTableInEditingMode();
     model["valueBackground"] = framed ? "textfieldpickerbg.png" : "";
-    model["valueCaps"] = framed ? nlohmann::json::array({"textfieldpickerbgleft.png", "textfieldpickerbgright.png"})
-                                : nlohmann::json::array();
+    model["valueCaps"] =
+        framed ? nlohmann::json::array({"textfieldpickerbgleft.png", "textfieldpickerbgright.png"})
+               : nlohmann::json::array();
 }

@@ -17,14 +17,15 @@ struct SMPickerColumn {
 
 // The picker the cell hands to the screen while it is open, and the toolbar above it.
 class SMPickerView : public platform::ui::View {
-public:
-    SMPickerView(std::string kind, platform::ui::Rect frame, int cell) : View(std::move(kind), frame), cell_(cell) {}
+  public:
+    SMPickerView(std::string kind, platform::ui::Rect frame, int cell)
+        : View(std::move(kind), frame), cell_(cell) {}
     nlohmann::json model;  // what the kind shows: columns with selected rows, or the date
 
-protected:
+  protected:
     void describe(nlohmann::json& json) const override;
 
-private:
+  private:
     int cell_;
 };
 
@@ -35,7 +36,7 @@ private:
 // closes the picker unless it is still moving; another item being selected (or none) slides it
 // out, and it is taken away when that animation ends. Main thread only.
 class SMPickerCellRender : public SMAbstractCellRender {
-public:
+  public:
     static constexpr platform::ui::Rect kPickerParked{0, 480, 325, 240};
     static constexpr platform::ui::Rect kToolbarParked{0, 480, 325, 44};
     static constexpr platform::ui::Rect kPickerShown{0, 200, 325, 240};
@@ -63,9 +64,10 @@ public:
     virtual std::string valueText() const = 0;
 
     void touchesEnded(int touchCount) override;
-    bool handleEvent(const std::string& event, const nlohmann::json& action, std::string& error) override;
+    bool handleEvent(const std::string& event, const nlohmann::json& action,
+                     std::string& error) override;
 
-protected:
+  protected:
     virtual std::vector<SMPickerColumn> columns() const = 0;
     // The rows that show the item's value, one per column.
     virtual std::vector<int> selectedRows() const = 0;
@@ -78,7 +80,7 @@ protected:
 
     void describe(nlohmann::json& model) const override;
 
-private:
+  private:
     void slideOut();
     void removePicker();
 

@@ -26,7 +26,9 @@ std::vector<std::string> numbers(int first, int last, const char* pattern = "%i"
     return titles;
 }
 
-int clampRow(long value, int rows) { return static_cast<int>(std::clamp<long>(value, 0, rows - 1)); }
+int clampRow(long value, int rows) {
+    return static_cast<int>(std::clamp<long>(value, 0, rows - 1));
+}
 
 std::function<int()>& distanceUnitSource() {
     static std::function<int()> source;
@@ -42,7 +44,8 @@ std::function<int()>& distanceUnitSource() {
 
 // --- list ---------------------------------------------------------------------------------
 
-SMEditCustomListPickerRender::SMEditCustomListPickerRender() : SMPickerCellRender("listPicker", "cellId 11") {}
+SMEditCustomListPickerRender::SMEditCustomListPickerRender()
+    : SMPickerCellRender("listPicker", "cellId 11") {}
 
 std::string SMEditCustomListPickerRender::valueText() const {
     const auto& item = *currentWidget();
@@ -54,11 +57,14 @@ std::string SMEditCustomListPickerRender::valueText() const {
 double SMEditCustomListPickerRender::columnWidth() const {
     // Measured in the bold system font of 20 points; about 11 points per character.
     std::size_t widest = 0;
-    for (const auto& entry : currentWidget()->optionList()) widest = std::max(widest, std::min<std::size_t>(entry.size(), 40));
+    for (const auto& entry : currentWidget()->optionList())
+        widest = std::max(widest, std::min<std::size_t>(entry.size(), 40));
     return static_cast<double>(widest) * 11.0 + 20;
 }
 
-std::vector<SMPickerColumn> SMEditCustomListPickerRender::columns() const { return {{currentWidget()->optionList(), ""}}; }
+std::vector<SMPickerColumn> SMEditCustomListPickerRender::columns() const {
+    return {{currentWidget()->optionList(), ""}};
+}
 
 std::vector<int> SMEditCustomListPickerRender::selectedRows() const {
     const double index = std::floor(currentWidget()->numericValue());
@@ -80,15 +86,16 @@ nlohmann::json SMEditCustomListPickerRender::pickerModel() const {
 SMEditDatePickerRender::SMEditDatePickerRender() : SMPickerCellRender("datePicker", "cellId 5") {}
 
 std::string SMEditDatePickerRender::valueText() const {
-    static const char* months[] = {"January", "February", "March",     "April",   "May",      "June",
-                                   "July",    "August",   "September", "October", "November", "December"};
+    static const char* months[] = {"January",   "February", "March",    "April",
+                                   "May",       "June",     "July",     "August",
+                                   "September", "October",  "November", "December"};
     const auto& date = currentWidget()->date();
     if (!date) return "";
     using namespace std::chrono;
     const auto seconds = static_cast<long long>(std::floor(date->timeIntervalSince1970()));
     const year_month_day day{floor<days>(sys_seconds{std::chrono::seconds{seconds}})};
-    return format("%s %02u %04d", months[static_cast<unsigned>(day.month()) - 1], static_cast<unsigned>(day.day()),
-                  static_cast<int>(day.year()));
+    return format("%s %02u %04d", months[static_cast<unsigned>(day.month()) - 1],
+                  static_cast<unsigned>(day.day()), static_cast<int>(day.year()));
 }
 
 void SMEditDatePickerRender::dateSelected(platform::Date date) {
@@ -98,7 +105,8 @@ void SMEditDatePickerRender::dateSelected(platform::Date date) {
     valueChangedByPicker();
 }
 
-bool SMEditDatePickerRender::handleEvent(const std::string& event, const nlohmann::json& action, std::string& error) {
+bool SMEditDatePickerRender::handleEvent(const std::string& event, const nlohmann::json& action,
+                                         std::string& error) {
     if (event != "pickerDate") return SMPickerCellRender::handleEvent(event, action, error);
     const auto date = platform::ui::finiteNumberField(action, "date");
     if (!date) {
@@ -111,7 +119,8 @@ bool SMEditDatePickerRender::handleEvent(const std::string& event, const nlohman
 
 nlohmann::json SMEditDatePickerRender::pickerModel() const {
     const auto& date = currentWidget()->date();
-    return {{"mode", "date"}, {"date", date ? nlohmann::json(date->timeIntervalSince1970()) : nlohmann::json()}};
+    return {{"mode", "date"},
+            {"date", date ? nlohmann::json(date->timeIntervalSince1970()) : nlohmann::json()}};
 }
 
 // --- distance -----------------------------------------------------------------------------
@@ -148,7 +157,8 @@ std::vector<int> SMEditDistanceRender::selectedRows() const {
     const double value = std::max(0.0, item.numericValue());
     const double whole = std::floor(value);
     const long steps = std::lround((value - whole) * 100 / 5);
-    return {clampRow(static_cast<long>(whole), 999), clampRow(steps, 20), item.dataType() == kDataTypeMiles ? 1 : 0};
+    return {clampRow(static_cast<long>(whole), 999), clampRow(steps, 20),
+            item.dataType() == kDataTypeMiles ? 1 : 0};
 }
 
 void SMEditDistanceRender::applySelection(const std::vector<int>& rows) {
@@ -171,7 +181,8 @@ std::vector<SMPickerColumn> SMEditTimePickerRender::columns() const {
 
 std::vector<int> SMEditTimePickerRender::selectedRows() const {
     const double interval = currentWidget()->timeInterval();
-    const long total = std::isfinite(interval) ? std::lround(std::max(0.0, std::min(interval, 1e9))) : 0;
+    const long total =
+        std::isfinite(interval) ? std::lround(std::max(0.0, std::min(interval, 1e9))) : 0;
     return {clampRow(total / 3600, 24), clampRow(total / 60 % 60, 60), clampRow(total % 60, 60)};
 }
 
@@ -181,7 +192,8 @@ void SMEditTimePickerRender::applySelection(const std::vector<int>& rows) {
 
 // --- height -------------------------------------------------------------------------------
 
-SMEditHeightPickerRender::SMEditHeightPickerRender() : SMPickerCellRender("heightPicker", "cellId 9") {}
+SMEditHeightPickerRender::SMEditHeightPickerRender()
+    : SMPickerCellRender("heightPicker", "cellId 9") {}
 
 std::string SMEditHeightPickerRender::valueText() const {
     const auto& item = *currentWidget();
@@ -193,7 +205,8 @@ std::string SMEditHeightPickerRender::valueText() const {
 }
 
 std::vector<SMPickerColumn> SMEditHeightPickerRender::columns() const {
-    if (currentWidget()->dataType() == kDataTypeFeetInches) return {{numbers(1, 8), "Feet"}, {numbers(0, 11), "Inch"}};
+    if (currentWidget()->dataType() == kDataTypeFeetInches)
+        return {{numbers(1, 8), "Feet"}, {numbers(0, 11), "Inch"}};
     return {{numbers(0, 274), "cm"}};
 }
 
@@ -217,13 +230,15 @@ void SMEditHeightPickerRender::applySelection(const std::vector<int>& rows) {
 
 // --- weight -------------------------------------------------------------------------------
 
-SMEditWeightPickerRender::SMEditWeightPickerRender() : SMPickerCellRender("weightPicker", "cellId 10") {}
+SMEditWeightPickerRender::SMEditWeightPickerRender()
+    : SMPickerCellRender("weightPicker", "cellId 10") {}
 
 std::string SMEditWeightPickerRender::valueText() const {
     const auto& item = *currentWidget();
     const double kilograms = std::max(0.0, item.numericValue());
     switch (item.dataType()) {
-        case kDataTypePounds: return format("%li lbs", std::lround(kilograms * kPoundsPerKilogram));
+        case kDataTypePounds:
+            return format("%li lbs", std::lround(kilograms * kPoundsPerKilogram));
         case kDataTypeStonesPounds: {
             const long pounds = std::lround(kilograms * kPoundsPerKilogram);
             return format("%li st %li", pounds / 14, pounds % 14);
@@ -237,9 +252,12 @@ std::string SMEditWeightPickerRender::valueText() const {
 
 std::vector<SMPickerColumn> SMEditWeightPickerRender::columns() const {
     switch (currentWidget()->dataType()) {
-        case kDataTypePounds: return {{numbers(0, 498), "lbs"}};
-        case kDataTypeStonesPounds: return {{numbers(0, 34), "st"}, {numbers(0, 13), "lbs"}};
-        default: return {{numbers(0, 223), "."}, {numbers(0, 9), "kgs"}};
+        case kDataTypePounds:
+            return {{numbers(0, 498), "lbs"}};
+        case kDataTypeStonesPounds:
+            return {{numbers(0, 34), "st"}, {numbers(0, 13), "lbs"}};
+        default:
+            return {{numbers(0, 223), "."}, {numbers(0, 9), "kgs"}};
     }
 }
 
@@ -248,8 +266,10 @@ std::vector<int> SMEditWeightPickerRender::selectedRows() const {
     const double kilograms = std::max(0.0, item.numericValue());
     const long pounds = std::lround(kilograms * kPoundsPerKilogram);
     switch (item.dataType()) {
-        case kDataTypePounds: return {clampRow(pounds, 499)};
-        case kDataTypeStonesPounds: return {clampRow(pounds / 14, 35), clampRow(pounds % 14, 14)};
+        case kDataTypePounds:
+            return {clampRow(pounds, 499)};
+        case kDataTypeStonesPounds:
+            return {clampRow(pounds / 14, 35), clampRow(pounds % 14, 14)};
         default: {
             const long tenths = std::lround(kilograms * 10);
             return {clampRow(tenths / 10, 224), clampRow(tenths % 10, 10)};
@@ -260,8 +280,14 @@ std::vector<int> SMEditWeightPickerRender::selectedRows() const {
 void SMEditWeightPickerRender::applySelection(const std::vector<int>& rows) {
     auto& item = *currentWidget();
     switch (item.dataType()) {
-        case kDataTypePounds: item.setNumericValue(rows[0] / kPoundsPerKilogram); break;
-        case kDataTypeStonesPounds: item.setNumericValue((rows[1] + rows[0] * 14) / kPoundsPerKilogram); break;
-        default: item.setNumericValue(rows[0] + rows[1] / 10.0); break;
+        case kDataTypePounds:
+            item.setNumericValue(rows[0] / kPoundsPerKilogram);
+            break;
+        case kDataTypeStonesPounds:
+            item.setNumericValue((rows[1] + rows[0] * 14) / kPoundsPerKilogram);
+            break;
+        default:
+            item.setNumericValue(rows[0] + rows[1] / 10.0);
+            break;
     }
 }

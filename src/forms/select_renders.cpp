@@ -24,13 +24,15 @@ void SMLargeSelectRender::describe(nlohmann::json& model) const {
     model["accessory"] = "arrow.png";
 }
 
-SMHeaderGraphicRender::SMHeaderGraphicRender() : SMAbstractCellRender("headerGraphic", "cellId 8") {}
+SMHeaderGraphicRender::SMHeaderGraphicRender()
+    : SMAbstractCellRender("headerGraphic", "cellId 8") {}
 
 void SMHeaderGraphicRender::describe(nlohmann::json& model) const {
     model["image"] = currentWidget()->icon();
 }
 
-SMCustomViewCellRender::SMCustomViewCellRender() : SMAbstractCellRender("customView", "cellId 12") {}
+SMCustomViewCellRender::SMCustomViewCellRender()
+    : SMAbstractCellRender("customView", "cellId 12") {}
 
 void SMCustomViewCellRender::describe(nlohmann::json& model) const {
     const auto& view = currentWidget()->customView();

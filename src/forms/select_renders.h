@@ -6,42 +6,47 @@
 
 // Type 0: caption, value on the right, optional icon, disclosure arrow.
 class SMSmallSelectRender : public SMAbstractCellRender {
-public:
+  public:
     SMSmallSelectRender();
-protected:
+
+  protected:
     void describe(nlohmann::json& model) const override;
 };
 
 // Type 1: icon, caption and sub-caption in a taller row with a disclosure arrow.
 class SMLargeSelectRender : public SMAbstractCellRender {
-public:
+  public:
     SMLargeSelectRender();
     double getHeight() const override { return 65; }
-protected:
+
+  protected:
     void describe(nlohmann::json& model) const override;
 };
 
 // Type 8: a header image named by the item's icon.
 class SMHeaderGraphicRender : public SMAbstractCellRender {
-public:
+  public:
     SMHeaderGraphicRender();
     double getHeight() const override { return 44; }
-protected:
+
+  protected:
     void describe(nlohmann::json& model) const override;
 };
 
 // Type 12: the item's own view.
 class SMCustomViewCellRender : public SMAbstractCellRender {
-public:
+  public:
     SMCustomViewCellRender();
-protected:
+
+  protected:
     void describe(nlohmann::json& model) const override;
 };
 
 // Type 13: two columns of caption and sub-caption.
 class SMLargeSelectTwoColumnsRender : public SMAbstractCellRender {
-public:
+  public:
     SMLargeSelectTwoColumnsRender();
-protected:
+
+  protected:
     void describe(nlohmann::json& model) const override;
 };

@@ -4,8 +4,8 @@
 
 using platform::ui::AlertView;
 
-SMButton::SMButton(std::string title, std::function<void()> action, platform::ui::Rect frame, std::string image,
-                   std::string imagePressed, bool darkTextColor)
+SMButton::SMButton(std::string title, std::function<void()> action, platform::ui::Rect frame,
+                   std::string image, std::string imagePressed, bool darkTextColor)
     : View("button", frame),
       title_(std::move(title)),
       action_(std::move(action)),
@@ -25,24 +25,26 @@ void SMButton::describe(nlohmann::json& json) const {
     json["textColor"] = darkTextColor_ ? "black" : "white";
 }
 
-std::shared_ptr<AlertView> SMUIAlerts::showAlertWithTitle(const std::string& title, const std::string& description,
+std::shared_ptr<AlertView> SMUIAlerts::showAlertWithTitle(const std::string& title,
+                                                          const std::string& description,
                                                           const std::string& buttonText) {
     return showAlertWithTitle(title, description, buttonText, {});
 }
 
-std::shared_ptr<AlertView> SMUIAlerts::showAlertWithTitle(const std::string& title, const std::string& description,
-                                                          const std::string& buttonText,
-                                                          std::weak_ptr<platform::ui::AlertViewDelegate> delegate) {
-    auto alert = std::make_shared<AlertView>(title, description, std::vector<std::string>{buttonText}, std::move(delegate));
+std::shared_ptr<AlertView> SMUIAlerts::showAlertWithTitle(
+    const std::string& title, const std::string& description, const std::string& buttonText,
+    std::weak_ptr<platform::ui::AlertViewDelegate> delegate) {
+    auto alert = std::make_shared<AlertView>(
+        title, description, std::vector<std::string>{buttonText}, std::move(delegate));
     alert->show();
     return alert;
 }
 
-std::shared_ptr<AlertView> SMUIAlerts::showAlertWithTitle(const std::string& title, const std::string& description,
-                                                          const std::string& buttonText, const std::string& button2Text,
-                                                          std::weak_ptr<platform::ui::AlertViewDelegate> delegate) {
-    auto alert = std::make_shared<AlertView>(title, description, std::vector<std::string>{buttonText, button2Text},
-                                             std::move(delegate));
+std::shared_ptr<AlertView> SMUIAlerts::showAlertWithTitle(
+    const std::string& title, const std::string& description, const std::string& buttonText,
+    const std::string& button2Text, std::weak_ptr<platform::ui::AlertViewDelegate> delegate) {
+    auto alert = std::make_shared<AlertView>(
+        title, description, std::vector<std::string>{buttonText, button2Text}, std::move(delegate));
     alert->show();
     return alert;
 }
@@ -53,8 +55,9 @@ std::shared_ptr<AlertView> SMUIAlerts::showCommsError() {
                               platform::localizedString(kCommsErrorButtonKey));
 }
 
-std::shared_ptr<SMButton> SMUIAlerts::buttonWithTitle(const std::string& title, std::function<void()> action,
-                                                      platform::ui::Rect frame, const std::string& image,
-                                                      const std::string& imagePressed, bool darkTextColor) {
-    return std::make_shared<SMButton>(title, std::move(action), frame, image, imagePressed, darkTextColor);
+std::shared_ptr<SMButton> SMUIAlerts::buttonWithTitle(
+    const std::string& title, std::function<void()> action, platform::ui::Rect frame,
+    const std::string& image, const std::string& imagePressed, bool darkTextColor) {
+    return std::make_shared<SMButton>(title, std::move(action), frame, image, imagePressed,
+                                      darkTextColor);
 }

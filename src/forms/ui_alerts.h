@@ -9,16 +9,16 @@
 
 // A button made from two background images, for screens that lay out their own buttons.
 class SMButton : public platform::ui::View {
-public:
-    SMButton(std::string title, std::function<void()> action, platform::ui::Rect frame, std::string image,
-             std::string imagePressed, bool darkTextColor);
+  public:
+    SMButton(std::string title, std::function<void()> action, platform::ui::Rect frame,
+             std::string image, std::string imagePressed, bool darkTextColor);
     void press() const;
     const std::string& title() const { return title_; }
 
-protected:
+  protected:
     void describe(nlohmann::json& json) const override;
 
-private:
+  private:
     std::string title_;
     std::function<void()> action_;
     std::string image_;
@@ -28,7 +28,7 @@ private:
 
 // The alerts every screen shows. Main thread only.
 class SMUIAlerts {
-public:
+  public:
     // The key names of the communication-error alert.
     static constexpr const char* kCommsErrorTitleKey = "error.comms.title";
     static constexpr const char* kCommsErrorDescriptionKey = "error.comms.description";
@@ -36,9 +36,8 @@ public:
     // Backgrounds are stretched keeping this many points on the left.
     static constexpr double kButtonLeftCap = 12;
 
-    static std::shared_ptr<platform::ui::AlertView> showAlertWithTitle(const std::string& title,
-                                                                       const std::string& description,
-                                                                       const std::string& buttonText);
+    static std::shared_ptr<platform::ui::AlertView> showAlertWithTitle(
+        const std::string& title, const std::string& description, const std::string& buttonText);
     static std::shared_ptr<platform::ui::AlertView> showAlertWithTitle(
         const std::string& title, const std::string& description, const std::string& buttonText,
         std::weak_ptr<platform::ui::AlertViewDelegate> delegate);
@@ -48,7 +47,7 @@ public:
     static std::shared_ptr<platform::ui::AlertView> showCommsError();
 
     // `target` and `selector` of the original pair become one action.
-    static std::shared_ptr<SMButton> buttonWithTitle(const std::string& title, std::function<void()> action,
-                                                     platform::ui::Rect frame, const std::string& image,
-                                                     const std::string& imagePressed, bool darkTextColor);
+    static std::shared_ptr<SMButton> buttonWithTitle(
+        const std::string& title, std::function<void()> action, platform::ui::Rect frame,
+        const std::string& image, const std::string& imagePressed, bool darkTextColor);
 };

@@ -11,7 +11,9 @@ constexpr const char* kEmailExpression =
 
 }  // namespace
 
-std::string SMWidget::cellIdentitifier() const { return "cellId " + std::to_string(widgetType_); }
+std::string SMWidget::cellIdentitifier() const {
+    return "cellId " + std::to_string(widgetType_);
+}
 
 bool SMWidget::isValid() const {
     if (dataType_ == kDataTypeEmail) {

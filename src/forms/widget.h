@@ -15,7 +15,7 @@ class SMWidget;
 // Receives the user's changes to form items; normally the screen that built the form. The form
 // controller gives every operation an empty default.
 class WidgetDelegate {
-public:
+  public:
     virtual ~WidgetDelegate() = default;
     virtual void widgetValueChanged(SMWidget&) {}
     virtual void widgetValueSelected(SMWidget&) {}
@@ -65,9 +65,11 @@ enum SMWidgetDataType : int {
 // form controller clears `delegate` before the screen goes; a cell clears `cell` when it lets the
 // item go. Main thread only.
 class SMWidget : public std::enable_shared_from_this<SMWidget> {
-public:
+  public:
     explicit SMWidget(int widgetType) : widgetType_(widgetType) {}
-    static std::shared_ptr<SMWidget> initWithType(int widgetType) { return std::make_shared<SMWidget>(widgetType); }
+    static std::shared_ptr<SMWidget> initWithType(int widgetType) {
+        return std::make_shared<SMWidget>(widgetType);
+    }
 
     int widgetType() const { return widgetType_; }
     const std::string& icon() const { return icon_; }
@@ -138,7 +140,7 @@ public:
     // E-mail items must hold an address; otherwise only a required item needs a non-empty value.
     bool isValid() const;
 
-private:
+  private:
     int widgetType_;
     std::string icon_;
     std::string mainLabel_;

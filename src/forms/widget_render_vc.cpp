@@ -26,20 +26,21 @@ std::string upperCased(std::string text) {
 
 SMWidgetRenderVC::SMWidgetRenderVC() {
     auto& notifications = *platform::env().notifications;
-    beginEditingObserver_ = notifications.addObserver(kWidgetFieldBeginEditing, [this](const platform::Notification& note) {
-        const auto* item = std::any_cast<std::shared_ptr<SMWidget>>(&note.object);
-        if (!item || !*item) return;
-        if (auto path = getIndexPathForWidget(**item)) scrollTableView(*path);
-    });
-    refreshObserver_ = notifications.addObserver(kWidgetRefreshTableView, [this](const platform::Notification&) {
-        refreshTableView();
-    });
+    beginEditingObserver_ = notifications.addObserver(
+        kWidgetFieldBeginEditing, [this](const platform::Notification& note) {
+            const auto* item = std::any_cast<std::shared_ptr<SMWidget>>(&note.object);
+            if (!item || !*item) return;
+            if (auto path = getIndexPathForWidget(**item)) scrollTableView(*path);
+        });
+    refreshObserver_ = notifications.addObserver(
+        kWidgetRefreshTableView, [this](const platform::Notification&) { refreshTableView(); });
 }
 
 SMWidgetRenderVC::~SMWidgetRenderVC() {
     beginEditingObserver_.reset();
     refreshObserver_.reset();
-    if (platform::Environment::isInstalled()) platform::env().notifications->post(kNotifStatusbarUnlock);
+    if (platform::Environment::isInstalled())
+        platform::env().notifications->post(kNotifStatusbarUnlock);
     for (const auto& held : widgetSectionsArray_) {
         for (const auto& item : held->widgetArray()) {
             if (item->delegate() == this) item->setDelegate(nullptr);
@@ -57,25 +58,30 @@ void SMWidgetRenderVC::viewDidLoad() {
     if (parms.rightButtonEnabled) {
         setRightButton(platform::ui::BarButtonItem{parms.rightButtonTxt, [this] {
                                                        // Open editors close before the screen acts.
-                                                       platform::env().notifications->post(kWidgetFieldSelected);
+                                                       platform::env().notifications->post(
+                                                           kWidgetFieldSelected);
                                                        rightButtonPressed();
                                                    }});
     } else {
         setRightButton(std::nullopt);
     }
     if (parms.leftButtonEnabled) {
-        setLeftButton(platform::ui::BarButtonItem{parms.leftButtonTxt, [this] { leftButtonPressed(); }});
+        setLeftButton(
+            platform::ui::BarButtonItem{parms.leftButtonTxt, [this] { leftButtonPressed(); }});
     } else {
         setLeftButton(std::nullopt);
     }
     setTitle(parms.title);
     if (parms.helpEnabled && !parms.helpKey.empty()) {
-        signpost_ = SMHelpSignPost::initWithView(*this, parms.helpKey, parms.helpTitle, parms.helpText);
+        signpost_ =
+            SMHelpSignPost::initWithView(*this, parms.helpKey, parms.helpTitle, parms.helpText);
         signpost_->slideIn();
     }
 }
 
-void SMWidgetRenderVC::viewWillAppear() { reloadData(); }
+void SMWidgetRenderVC::viewWillAppear() {
+    reloadData();
+}
 
 void SMWidgetRenderVC::reloadData() {
     std::vector<std::shared_ptr<SMAbstractCellRender>> previous;
@@ -94,8 +100,9 @@ void SMWidgetRenderVC::reloadData() {
         for (const auto& item : visible) {
             if (!item->delegate()) item->setDelegate(this);
             // A cell that already shows the item keeps it, so an open editor survives a reload.
-            auto same = std::find_if(previous.begin(), previous.end(),
-                                     [&](const auto& cell) { return cell && cell->currentWidget() == item; });
+            auto same = std::find_if(previous.begin(), previous.end(), [&](const auto& cell) {
+                return cell && cell->currentWidget() == item;
+            });
             std::shared_ptr<SMAbstractCellRender> cell;
             if (same != previous.end()) {
                 cell = std::move(*same);
@@ -104,9 +111,11 @@ void SMWidgetRenderVC::reloadData() {
             } else {
                 auto free = freeCells_.find(item->cellIdentitifier());
                 if (free == freeCells_.end()) {
-                    auto reusable = std::find_if(previous.begin(), previous.end(), [&](const auto& candidate) {
-                        return candidate && candidate->reuseIdentifier() == item->cellIdentitifier();
-                    });
+                    auto reusable =
+                        std::find_if(previous.begin(), previous.end(), [&](const auto& candidate) {
+                            return candidate &&
+                                   candidate->reuseIdentifier() == item->cellIdentitifier();
+                        });
                     if (reusable != previous.end()) {
                         cell = std::move(*reusable);
                         previous.erase(reusable);
@@ -146,7 +155,8 @@ double SMWidgetRenderVC::heightForRow(SMIndexPath path) const {
 
 std::shared_ptr<SMWidget> SMWidgetRenderVC::getWidgetWithIndexPath(SMIndexPath path) const {
     const auto* held = section(path.section);
-    if (!held || path.row < 0 || path.row >= static_cast<int>(held->widgetArray().size())) return nullptr;
+    if (!held || path.row < 0 || path.row >= static_cast<int>(held->widgetArray().size()))
+        return nullptr;
     return held->widgetArray()[path.row];
 }
 
@@ -175,7 +185,8 @@ SMEditingStyle SMWidgetRenderVC::editingStyleForRow(SMIndexPath path) const {
     if (!item) return SMEditingStyle::none;
     if (item->isEditAddCell()) return SMEditingStyle::insert;
     const auto* held = section(path.section);
-    const bool atMinimum = static_cast<int>(held->widgetArray().size()) == held->miniumwidgetcount();
+    const bool atMinimum =
+        static_cast<int>(held->widgetArray().size()) == held->miniumwidgetcount();
     if (item->canEdit() && item->canDelete() && !atMinimum) return SMEditingStyle::remove;
     return SMEditingStyle::none;
 }
@@ -194,7 +205,8 @@ bool SMWidgetRenderVC::moveRow(SMIndexPath from, SMIndexPath to) {
     if (!canMoveRow(from) || from.section != to.section || to.row < 0) return false;
     auto* held = section(from.section);
     auto& items = held->widgetArray();
-    const auto firstAddRow = std::find_if(items.begin(), items.end(), [](const auto& item) { return item->isEditAddCell(); });
+    const auto firstAddRow = std::find_if(items.begin(), items.end(),
+                                          [](const auto& item) { return item->isEditAddCell(); });
     const int limit = static_cast<int>(firstAddRow - items.begin());
     // The moved row must end before the first adding row (counted without the moved row itself).
     if (to.row >= limit) {
@@ -245,9 +257,13 @@ void SMWidgetRenderVC::cleanOutWidgetArrays() {
     scrollPosition_.reset();
 }
 
-void SMWidgetRenderVC::addTempSubview(std::shared_ptr<platform::ui::View> view) { addSubview(std::move(view)); }
+void SMWidgetRenderVC::addTempSubview(std::shared_ptr<platform::ui::View> view) {
+    addSubview(std::move(view));
+}
 
-void SMWidgetRenderVC::removeTempSubview(const platform::ui::View* view) { removeSubview(view); }
+void SMWidgetRenderVC::removeTempSubview(const platform::ui::View* view) {
+    removeSubview(view);
+}
 
 void SMWidgetRenderVC::scrollTableView(SMIndexPath toIndexPath, double) {
     scrollPosition_ = toIndexPath;
@@ -285,9 +301,12 @@ nlohmann::json SMWidgetRenderVC::content() const {
         auto rows = nlohmann::json::array();
         for (int r = 0; r < numberOfRowsInSection(s); ++r) {
             const auto* cell = cells_[s][r].get();
-            nlohmann::json row = cell ? cell->viewModel() : nlohmann::json{{"kind", "none"}, {"height", 0}};
+            nlohmann::json row =
+                cell ? cell->viewModel() : nlohmann::json{{"kind", "none"}, {"height", 0}};
             const SMEditingStyle style = editingStyleForRow({s, r});
-            row["editingControl"] = style == SMEditingStyle::remove ? "delete" : style == SMEditingStyle::insert ? "insert" : "";
+            row["editingControl"] = style == SMEditingStyle::remove   ? "delete"
+                                    : style == SMEditingStyle::insert ? "insert"
+                                                                      : "";
             row["indent"] = shouldIndentWhileEditingRow({s, r});
             row["canMove"] = canMoveRow({s, r});
             rows.push_back(std::move(row));
@@ -298,21 +317,24 @@ nlohmann::json SMWidgetRenderVC::content() const {
         } else if (held.sectionFooterTxt()) {
             footer = {{"text", *held.sectionFooterTxt()}, {"height", 40}};
         }
-        sections.push_back({{"header", headerModel(s)}, {"footer", footer}, {"rows", std::move(rows)}});
+        sections.push_back(
+            {{"header", headerModel(s)}, {"footer", footer}, {"rows", std::move(rows)}});
     }
     nlohmann::json model = {{"kind", "form"},
                             {"editing", editing_},
                             {"lockScroll", widgetTableParms_.lockScroll},
                             {"background", "mainbackground.png"},
                             {"sections", std::move(sections)}};
-    model["scrollTo"] = scrollPosition_ ? nlohmann::json{{"section", scrollPosition_->section}, {"row", scrollPosition_->row}}
+    model["scrollTo"] = scrollPosition_ ? nlohmann::json{{"section", scrollPosition_->section},
+                                                         {"row", scrollPosition_->row}}
                                         : nlohmann::json();
     return model;
 }
 
 bool SMWidgetRenderVC::handleAction(const nlohmann::json& action, std::string& error) {
     const std::string op = platform::ui::fieldOr<std::string>(action, "op", "");
-    const SMIndexPath path{platform::ui::fieldOr<int>(action, "section", -1), platform::ui::fieldOr<int>(action, "row", -1)};
+    const SMIndexPath path{platform::ui::fieldOr<int>(action, "section", -1),
+                           platform::ui::fieldOr<int>(action, "row", -1)};
     const auto refuse = [&error](std::string reason) {
         error = std::move(reason);
         return false;
@@ -326,19 +348,22 @@ bool SMWidgetRenderVC::handleAction(const nlohmann::json& action, std::string& e
     if (op == "insert") return commitInsert(path) || refuse("this row adds nothing");
     if (op == "move") {
         // A refused move is still an answer: the row went back where it came from.
-        moveRow(path, {platform::ui::fieldOr<int>(action, "toSection", -1), platform::ui::fieldOr<int>(action, "toRow", -1)});
+        moveRow(path, {platform::ui::fieldOr<int>(action, "toSection", -1),
+                       platform::ui::fieldOr<int>(action, "toRow", -1)});
         return true;
     }
     if (op == "cell") {
         auto* cell = cellWithIdentifier(platform::ui::fieldOr<int>(action, "cell", -1));
         if (!cell) return refuse("no such cell");
-        return cell->handleEvent(platform::ui::fieldOr<std::string>(action, "event", ""), action, error);
+        return cell->handleEvent(platform::ui::fieldOr<std::string>(action, "event", ""), action,
+                                 error);
     }
     if (op == "headerInfo") {
         const auto* held = section(path.section);
         if (!held || !held->sectionHeaderTxt()) return refuse("no such header");
         const auto& text = *held->sectionHeaderTxt();
-        if (text != kShareHeader && text != kServiceAccountHeader) return refuse("this header has no information");
+        if (text != kShareHeader && text != kServiceAccountHeader)
+            return refuse("this header has no information");
         showHeaderInformation();
         return true;
     }

@@ -27,14 +27,16 @@ enum class SMEditingStyle { none, remove, insert };
 // end of their section. The table shows what `reloadData` last built; editing operations rebuild
 // it themselves. Main thread only.
 class SMWidgetRenderVC : public platform::ui::ViewController, public WidgetDelegate {
-public:
+  public:
     static constexpr const char* kShareHeader = "Share Activity On The Internet";
     static constexpr const char* kServiceAccountHeader = "Veltrano Account";
 
     SMWidgetRenderVC();
     ~SMWidgetRenderVC() override;
 
-    std::vector<std::shared_ptr<SMWidgetSection>>& widgetSectionsArray() { return widgetSectionsArray_; }
+    std::vector<std::shared_ptr<SMWidgetSection>>& widgetSectionsArray() {
+        return widgetSectionsArray_;
+    }
     SMWidgetTableParms& widgetTableParms() { return widgetTableParms_; }
     const std::shared_ptr<SMHelpSignPost>& signpost() const { return signpost_; }
 
@@ -82,7 +84,7 @@ public:
     nlohmann::json content() const override;
     bool handleAction(const nlohmann::json& action, std::string& error) override;
 
-private:
+  private:
     bool isRowVisible(const SMWidget& widget) const { return editing_ || !widget.isEditAddCell(); }
     SMWidgetSection* section(int index) const;
     nlohmann::json headerModel(int index) const;

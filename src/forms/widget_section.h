@@ -11,7 +11,7 @@
 // takes precedence, or a text) and the minimum item count: while the section holds exactly that
 // many items, none of them offers deletion.
 class SMWidgetSection {
-public:
+  public:
     explicit SMWidgetSection(int widgetSectionType = 0) : widgetSectionType_(widgetSectionType) {}
 
     int widgetSectionType() const { return widgetSectionType_; }
@@ -23,13 +23,17 @@ public:
     const std::optional<std::string>& sectionFooter() const { return sectionFooter_; }
     void setSectionFooter(std::optional<std::string> image) { sectionFooter_ = std::move(image); }
     const std::optional<std::string>& sectionHeaderTxt() const { return sectionHeaderTxt_; }
-    void setSectionHeaderTxt(std::optional<std::string> text) { sectionHeaderTxt_ = std::move(text); }
+    void setSectionHeaderTxt(std::optional<std::string> text) {
+        sectionHeaderTxt_ = std::move(text);
+    }
     const std::optional<std::string>& sectionFooterTxt() const { return sectionFooterTxt_; }
-    void setSectionFooterTxt(std::optional<std::string> text) { sectionFooterTxt_ = std::move(text); }
+    void setSectionFooterTxt(std::optional<std::string> text) {
+        sectionFooterTxt_ = std::move(text);
+    }
     int miniumwidgetcount() const { return miniumwidgetcount_; }
     void setMiniumwidgetcount(int count) { miniumwidgetcount_ = count; }
 
-private:
+  private:
     int widgetSectionType_;
     std::vector<std::shared_ptr<SMWidget>> widgetArray_;
     std::optional<std::string> sectionHeader_;

@@ -53,7 +53,8 @@ void SMActivitesListVC::addActivityListSection() {
 void SMActivitesListVC::viewWillAppear() {
     addActivityListSection();
     auto& defaults = *platform::env().defaults;
-    for (const auto* key : {kActivityNameKey, kActivityUuidKey, kActivityCanEditNameKey, kLastUpdatedKey}) {
+    for (const auto* key :
+         {kActivityNameKey, kActivityUuidKey, kActivityCanEditNameKey, kLastUpdatedKey}) {
         defaults.removeObject(key);
     }
     defaults.synchronize();
@@ -83,12 +84,14 @@ void SMActivitesListVC::widgetValueSelected(SMWidget& widget) {
         if (auto updated = type->lastUpdatedTime()) defaults.setDate(kLastUpdatedKey, *updated);
     }
     defaults.synchronize();
-    if (auto* navigation = navigationController()) navigation->pushViewController(std::make_shared<SMActivityAddNew>());
+    if (auto* navigation = navigationController())
+        navigation->pushViewController(std::make_shared<SMActivityAddNew>());
 }
 
 void SMActivitesListVC::rightButtonPressed() {
     const bool entering = !isEditing();
     setEditing(entering);
     setRightButton(platform::ui::BarButtonItem{
-        platform::localizedString(entering ? kDoneButtonKey : kEditButtonKey), rightButton() ? rightButton()->action : nullptr});
+        platform::localizedString(entering ? kDoneButtonKey : kEditButtonKey),
+        rightButton() ? rightButton()->action : nullptr});
 }

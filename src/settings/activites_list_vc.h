@@ -12,11 +12,12 @@
 // Deleting only sets the type's `deleted` flag. The table starts in editing mode; the right
 // button toggles it. Main thread only; works on the main thread's store context.
 class SMActivitesListVC : public SMWidgetRenderVC {
-public:
+  public:
     static constexpr const char* kTitleKey = "activitytype.title";
     static constexpr const char* kDoneButtonKey = "activitytype.donebutton.label";
     static constexpr const char* kEditButtonKey = "activitytype.editbutton.label";
-    static constexpr const char* kSectionHeaderKey = "activitytype.addNewActivityType.section.label";
+    static constexpr const char* kSectionHeaderKey =
+        "activitytype.addNewActivityType.section.label";
     static constexpr const char* kAddRowKey = "activitytype.addNewActivityType.label";
     static constexpr int kMinimumRows = 2;
     static constexpr int kAddRowTag = -1;
@@ -31,7 +32,7 @@ public:
     void widgetValueSelected(SMWidget& widget) override;
     void rightButtonPressed() override;
 
-private:
+  private:
     void addActivityListSection();
     static std::shared_ptr<SMActivityType> typeOf(const SMWidget& widget);
 

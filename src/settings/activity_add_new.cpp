@@ -31,14 +31,16 @@ SMActivityAddNew::SMActivityAddNew() : profileInContext_(SMActivityDAO().getCurr
     parms.title = renaming_ ? kEditTitle : platform::localizedString(kTitleKey);
 
     auto section = std::make_shared<SMWidgetSection>();
-    section->setSectionHeaderTxt(renaming_ ? std::string(kEditTitle) : platform::localizedString(kSectionKey));
+    section->setSectionHeaderTxt(renaming_ ? std::string(kEditTitle)
+                                           : platform::localizedString(kSectionKey));
     addNewActivityType_ = SMWidget::initWithType(kWidgetEditText);
     addNewActivityType_->setDataType(kDataTypeText);
     addNewActivityType_->setRequired(true);
     addNewActivityType_->setCanEditValue(true);
     addNewActivityType_->setMainLabel(platform::localizedString(kNameLabelKey));
     addNewActivityType_->setTag(1);
-    if (renaming_) addNewActivityType_->setValue(defaults.stringForKey(kActivityNameKey).value_or(""));
+    if (renaming_)
+        addNewActivityType_->setValue(defaults.stringForKey(kActivityNameKey).value_or(""));
     section->widgetArray().push_back(addNewActivityType_);
     widgetSectionsArray().push_back(section);
     // The name is edited in place, which the text cell allows only in editing mode.
@@ -49,7 +51,9 @@ void SMActivityAddNew::goBack() {
     if (auto* navigation = navigationController()) navigation->popViewControllerAnimated();
 }
 
-void SMActivityAddNew::leftButtonPressed() { goBack(); }
+void SMActivityAddNew::leftButtonPressed() {
+    goBack();
+}
 
 void SMActivityAddNew::rightButtonPressed() {
     if (!addNewActivityType_->isValid()) {
@@ -85,7 +89,8 @@ void SMActivityAddNew::saveActivityType(const std::string& name) {
     if (renaming_ && renamedUuid) {
         for (const auto& type : types) {
             if (type->uuid() != *renamedUuid) continue;
-            if (auto updated = defaults.dateForKey(kLastUpdatedKey)) created->setLastUpdatedTime(*updated);
+            if (auto updated = defaults.dateForKey(kLastUpdatedKey))
+                created->setLastUpdatedTime(*updated);
             // The recorded activities keep their type under its new name.
             for (const auto& activity : type->activities()) activity->setActivityType(created);
             if (auto* context = type->managedObjectContext()) context->deleteObject(type);

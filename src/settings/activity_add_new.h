@@ -12,7 +12,7 @@
 // that type back instead. A rename replaces the type record by a new one, which takes over the
 // old type's activities. Main thread only.
 class SMActivityAddNew : public SMWidgetRenderVC {
-public:
+  public:
     static constexpr const char* kEditTitle = "Edit Activity";
     static constexpr const char* kTitleKey = "activityaddnew.title";
     static constexpr const char* kSectionKey = "activityaddnew.section.label";
@@ -20,7 +20,8 @@ public:
     static constexpr const char* kCancelButtonKey = "activityaddnew.cancelbutton.label";
     static constexpr const char* kNameLabelKey = "activityaddnew.activity.label";
     static constexpr const char* kValidationTitleKey = "activityaddnew.validation.title";
-    static constexpr const char* kValidationDescriptionKey = "activityaddnew.validation.description";
+    static constexpr const char* kValidationDescriptionKey =
+        "activityaddnew.validation.description";
     static constexpr const char* kValidationButtonKey = "activityaddnew.validation.button";
 
     SMActivityAddNew();
@@ -32,7 +33,7 @@ public:
     void leftButtonPressed() override;
     void rightButtonPressed() override;
 
-private:
+  private:
     // Revives the type of that name, renames the chosen type or adds a new one, and saves.
     void saveActivityType(const std::string& name);
     void goBack();

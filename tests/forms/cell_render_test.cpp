@@ -10,7 +10,7 @@
 namespace {
 
 class ListPickerTest : public FormTest {
-protected:
+  protected:
     std::shared_ptr<SMWidget> makeList(const std::string& label, double value) {
         auto item = makeItem(kWidgetCustomListPicker, label);
         item->setOptionList({"first", "second", "third", "fourth"});
@@ -28,7 +28,8 @@ TEST_F(ListPickerTest, TheWholePartOfTheValueChoosesTheEntryAndThePreselectedRow
         std::string text;
         int selected;
     };
-    for (const auto& c : std::vector<Case>{{2.7, "third", 2}, {0, "first", 0}, {3.99, "fourth", 3}, {4, "", 4}, {-0.5, "", -1}}) {
+    for (const auto& c : std::vector<Case>{
+             {2.7, "third", 2}, {0, "first", 0}, {3.99, "fourth", 3}, {4, "", 4}, {-0.5, "", -1}}) {
         form->cleanOutWidgetArrays();
         addSection({makeList("Sport", c.value)});
         show();
@@ -131,7 +132,11 @@ TEST_F(PickerKindsTest, SettledRowsBecomeTheValueAndItsText) {
         {kWidgetHeightPicker, kDataTypeFeetInches, {{0, 4}, {1, 11}}, 71 / 0.39, "5'11''"},
         {kWidgetWeightPicker, kDataTypeKilograms, {{0, 70}, {1, 5}}, 70.5, "70.5 kg"},
         {kWidgetWeightPicker, kDataTypePounds, {{0, 154}}, 154 / 2.20462262, "154 lbs"},
-        {kWidgetWeightPicker, kDataTypeStonesPounds, {{0, 11}, {1, 3}}, 157 / 2.20462262, "11 st 3"},
+        {kWidgetWeightPicker,
+         kDataTypeStonesPounds,
+         {{0, 11}, {1, 3}},
+         157 / 2.20462262,
+         "11 st 3"},
     };
     for (const auto& c : cases) {
         form->cleanOutWidgetArrays();
@@ -190,14 +195,21 @@ TEST_F(PickerKindsTest, TheDatePickerStoresTheChosenDate) {
     auto& cell = dynamic_cast<SMEditDatePickerRender&>(*form->cellForRow({0, 0}));
     EXPECT_EQ(cell.valueText(), "January 01 1970");
     std::string error;
-    EXPECT_TRUE(form->handleAction({{"op", "cell"}, {"cell", cell.identifier()}, {"event", "pickerDate"}, {"date", 1'700'000'000.0}}, error)) << error;
+    EXPECT_TRUE(form->handleAction({{"op", "cell"},
+                                    {"cell", cell.identifier()},
+                                    {"event", "pickerDate"},
+                                    {"date", 1'700'000'000.0}},
+                                   error))
+        << error;
     EXPECT_EQ(cell.valueText(), "November 14 2023");
     EXPECT_EQ(form->events, std::vector<std::string>{"changed Day"});
-    EXPECT_FALSE(form->handleAction({{"op", "cell"}, {"cell", cell.identifier()}, {"event", "pickerDate"}, {"date", "soon"}}, error));
+    EXPECT_FALSE(form->handleAction(
+        {{"op", "cell"}, {"cell", cell.identifier()}, {"event", "pickerDate"}, {"date", "soon"}},
+        error));
 }
 
 class TextCellTest : public FormTest {
-protected:
+  protected:
     std::shared_ptr<SMWidget> item = makeItem(kWidgetEditText, "Name");
     SMEditTextRender& cell() { return dynamic_cast<SMEditTextRender&>(*form->cellForRow({0, 0})); }
     void SetUp() override {
@@ -223,11 +235,16 @@ TEST_F(TextCellTest, EndingAnEditStoresTheTextWithoutPercentSignsAndReportsOnlyC
         std::string stored;
         bool reported;
     };
-    for (const auto& c : std::vector<Case>{{"100% Run", "100 Run", true}, {"%%", "", true}, {"", "", false}, {"Row", "Row", true}}) {
+    for (const auto& c : std::vector<Case>{{"100% Run", "100 Run", true},
+                                           {"%%", "", true},
+                                           {"", "", false},
+                                           {"Row", "Row", true}}) {
         form->events.clear();
         form->setEditing(true);
         std::string error;
-        ASSERT_TRUE(form->handleAction({{"op", "cell"}, {"cell", cell().identifier()}, {"event", "text"}, {"text", c.typed}}, error))
+        ASSERT_TRUE(form->handleAction(
+            {{"op", "cell"}, {"cell", cell().identifier()}, {"event", "text"}, {"text", c.typed}},
+            error))
             << error;
         EXPECT_EQ(item->value(), c.stored) << c.typed;
         EXPECT_EQ(form->events.size(), c.reported ? 1u : 0u) << c.typed;
@@ -246,7 +263,11 @@ TEST_F(TextCellTest, TypingStopsAtTwoHundredCharactersButASelectionMayStillBeRep
     EXPECT_EQ(item->value(), "xyz" + std::string(196, 'a') + "\xC3\xA9");
 
     std::string error;
-    form->handleAction({{"op", "cell"}, {"cell", cell().identifier()}, {"event", "text"}, {"text", std::string(300, 'z')}}, error);
+    form->handleAction({{"op", "cell"},
+                        {"cell", cell().identifier()},
+                        {"event", "text"},
+                        {"text", std::string(300, 'z')}},
+                       error);
     EXPECT_EQ(item->value(), std::string(200, 'z'));
 }
 
@@ -260,8 +281,10 @@ TEST_F(FormTest, SwitchOptionAndSliderChangeTheirItemAndReport) {
     show();
     auto selected = record(kWidgetFieldSelected);
     std::string error;
-    const auto event = [&](int row, const std::string& name, nlohmann::json extra = nlohmann::json::object()) {
-        extra.update({{"op", "cell"}, {"cell", form->cellForRow({0, row})->identifier()}, {"event", name}});
+    const auto event = [&](int row, const std::string& name,
+                           nlohmann::json extra = nlohmann::json::object()) {
+        extra.update(
+            {{"op", "cell"}, {"cell", form->cellForRow({0, row})->identifier()}, {"event", name}});
         return form->handleAction(extra, error);
     };
     EXPECT_TRUE(event(0, "switch"));
@@ -274,7 +297,8 @@ TEST_F(FormTest, SwitchOptionAndSliderChangeTheirItemAndReport) {
     form->tapRow({0, 3});
     EXPECT_FALSE(deaf->on());
     EXPECT_FALSE(event(1, "switch")) << "an option has no switch";
-    EXPECT_EQ(form->events, (std::vector<std::string>{"changed Switch", "option Option", "changed Slider"}));
+    EXPECT_EQ(form->events,
+              (std::vector<std::string>{"changed Switch", "option Option", "changed Slider"}));
     EXPECT_EQ(*selected, (std::vector<std::string>{"Switch", "Option"}));
 }
 

@@ -11,12 +11,16 @@
 
 // A form screen that records what the controller tells it.
 class RecordingForm : public SMWidgetRenderVC {
-public:
+  public:
     std::vector<std::string> events;
 
     void widgetValueChanged(SMWidget& item) override { events.push_back("changed " + label(item)); }
-    void widgetValueSelected(SMWidget& item) override { events.push_back("selected " + label(item)); }
-    void widgetOptionValueChange(SMWidget& item) override { events.push_back("option " + label(item)); }
+    void widgetValueSelected(SMWidget& item) override {
+        events.push_back("selected " + label(item));
+    }
+    void widgetOptionValueChange(SMWidget& item) override {
+        events.push_back("option " + label(item));
+    }
     void widgetDeleted(SMWidget& item) override { events.push_back("deleted " + label(item)); }
     void sectionReordered(SMWidgetSection& section) override {
         std::string order;
@@ -51,11 +55,12 @@ inline std::shared_ptr<SMWidget> makeAddRow(const std::string& label) {
 }
 
 class FormTest : public ::testing::Test {
-protected:
+  protected:
     platform::TestEnvironment environment;
     std::shared_ptr<RecordingForm> form = std::make_shared<RecordingForm>();
 
-    std::shared_ptr<SMWidgetSection> addSection(std::vector<std::shared_ptr<SMWidget>> items, int minimum = 0) {
+    std::shared_ptr<SMWidgetSection> addSection(std::vector<std::shared_ptr<SMWidget>> items,
+                                                int minimum = 0) {
         auto section = std::make_shared<SMWidgetSection>();
         section->widgetArray() = std::move(items);
         section->setMiniumwidgetcount(minimum);
@@ -79,6 +84,6 @@ protected:
         return seen;
     }
 
-private:
+  private:
     std::vector<platform::ObserverToken> tokens_;
 };

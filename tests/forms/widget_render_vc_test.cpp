@@ -43,7 +43,8 @@ TEST_F(EditingModeTest, NoDeleteControlWhileASectionHoldsExactlyItsMinimum) {
         int minimum;
         bool deletable;
     };
-    for (const auto& c : std::vector<Case>{{1, 2, false}, {2, 2, true}, {2, 3, false}, {3, 2, true}, {1, 0, true}}) {
+    for (const auto& c : std::vector<Case>{
+             {1, 2, false}, {2, 2, true}, {2, 3, false}, {3, 2, true}, {1, 0, true}}) {
         form->cleanOutWidgetArrays();
         std::vector<std::shared_ptr<SMWidget>> items;
         for (int i = 0; i < c.types; ++i) items.push_back(makeListRow("T" + std::to_string(i)));
@@ -84,8 +85,7 @@ TEST_F(EditingModeTest, MovesStayInTheSectionAndBeforeTheAddRows) {
         std::string order;
     };
     const std::vector<Case> cases = {
-        {{0, 0}, {0, 2}, true, "B,C,A,Add,"},
-        {{0, 2}, {0, 0}, true, "C,A,B,Add,"},
+        {{0, 0}, {0, 2}, true, "B,C,A,Add,"},  {{0, 2}, {0, 0}, true, "C,A,B,Add,"},
         {{0, 0}, {0, 3}, false, "A,B,C,Add,"},  // onto the add row
         {{0, 1}, {0, 4}, false, "A,B,C,Add,"},  // below it
         {{0, 0}, {1, 0}, false, "A,B,C,Add,"},  // into another section
@@ -94,7 +94,8 @@ TEST_F(EditingModeTest, MovesStayInTheSectionAndBeforeTheAddRows) {
     for (const auto& c : cases) {
         form->cleanOutWidgetArrays();
         form->events.clear();
-        auto section = addSection({makeListRow("A"), makeListRow("B"), makeListRow("C"), makeAddRow("Add")});
+        auto section =
+            addSection({makeListRow("A"), makeListRow("B"), makeListRow("C"), makeAddRow("Add")});
         addSection({makeListRow("Other")});
         form->setEditing(true);
         EXPECT_EQ(form->moveRow(c.from, c.to), c.accepted) << c.order;
@@ -205,9 +206,11 @@ TEST_F(FormTest, ARefreshRequestOrAnEditorOpeningIsHeardByTheController) {
 TEST_F(FormTest, BrowserActionsWithBadFieldsAreRefusedWithAReason) {
     addSection({makeListRow("A")});
     show();
-    for (const auto& action : {nlohmann::json{{"op", 7}}, nlohmann::json{{"op", "tap"}, {"section", "0"}, {"row", 0}},
-                               nlohmann::json{{"op", "cell"}, {"cell", -4}}, nlohmann::json{{"op", "delete"}, {"section", 0}, {"row", 0}},
-                               nlohmann::json{{"op", "helpClose"}}}) {
+    for (const auto& action :
+         {nlohmann::json{{"op", 7}}, nlohmann::json{{"op", "tap"}, {"section", "0"}, {"row", 0}},
+          nlohmann::json{{"op", "cell"}, {"cell", -4}},
+          nlohmann::json{{"op", "delete"}, {"section", 0}, {"row", 0}},
+          nlohmann::json{{"op", "helpClose"}}}) {
         std::string error;
         EXPECT_FALSE(form->handleAction(action, error)) << action.dump();
         EXPECT_FALSE(error.empty()) << action.dump();

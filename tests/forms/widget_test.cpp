@@ -26,11 +26,13 @@ TEST(SMWidgetTest, ValidityOfRequiredAndOptionalText) {
         std::string value;
         bool valid;
     };
-    for (const auto& c : std::vector<Case>{{true, "", false}, {true, "Rowing", true}, {false, "", true}, {false, "%x", true}}) {
+    for (const auto& c : std::vector<Case>{
+             {true, "", false}, {true, "Rowing", true}, {false, "", true}, {false, "%x", true}}) {
         auto item = SMWidget::initWithType(kWidgetEditText);
         item->setRequired(c.required);
         item->setValue(c.value);
-        EXPECT_EQ(item->isValid(), c.valid) << "required=" << c.required << " value='" << c.value << "'";
+        EXPECT_EQ(item->isValid(), c.valid)
+            << "required=" << c.required << " value='" << c.value << "'";
     }
 }
 
@@ -67,10 +69,14 @@ TEST(SMCellRenderFactoryTest, EveryTypeGetsItsCellKindAndHeight) {
         double height;
     };
     const std::vector<Case> cases = {
-        {0, "smallSelect", 55},   {1, "largeSelect", 65}, {2, "switch", 55},          {3, "option", 55},
-        {4, "editText", 55},      {5, "datePicker", 55},  {6, "distancePicker", 55},  {7, "timePicker", 55},
-        {8, "headerGraphic", 44}, {9, "heightPicker", 55}, {10, "weightPicker", 55}, {11, "listPicker", 55},
-        {12, "customView", 55},   {13, "largeSelectTwoColumns", 55},                  {14, "slider", 55},
+        {0, "smallSelect", 55},    {1, "largeSelect", 65},
+        {2, "switch", 55},         {3, "option", 55},
+        {4, "editText", 55},       {5, "datePicker", 55},
+        {6, "distancePicker", 55}, {7, "timePicker", 55},
+        {8, "headerGraphic", 44},  {9, "heightPicker", 55},
+        {10, "weightPicker", 55},  {11, "listPicker", 55},
+        {12, "customView", 55},    {13, "largeSelectTwoColumns", 55},
+        {14, "slider", 55},
     };
     for (const auto& c : cases) {
         SMWidget item(c.type);
@@ -80,7 +86,8 @@ TEST(SMCellRenderFactoryTest, EveryTypeGetsItsCellKindAndHeight) {
         EXPECT_EQ(cell->getHeight(), c.height) << c.type;
         EXPECT_EQ(cell->reuseIdentifier(), item.cellIdentitifier()) << c.type;
     }
-    for (int type : {-1, 15, 99}) EXPECT_EQ(SMCellRenderFactory::getCellRender(SMWidget(type)), nullptr) << type;
+    for (int type : {-1, 15, 99})
+        EXPECT_EQ(SMCellRenderFactory::getCellRender(SMWidget(type)), nullptr) << type;
 }
 
 }  // namespace

@@ -14,8 +14,9 @@ using platform::ui::ViewController;
 
 // A screen that writes its lifecycle into a shared journal.
 class JournalScreen : public ViewController {
-public:
-    JournalScreen(std::string name, std::vector<std::string>& journal) : name_(std::move(name)), journal_(journal) {
+  public:
+    JournalScreen(std::string name, std::vector<std::string>& journal)
+        : name_(std::move(name)), journal_(journal) {
         setTitle(name_);
     }
     void viewDidLoad() override { journal_.push_back(name_ + " load"); }
@@ -24,28 +25,32 @@ public:
     void viewWillDisappear() override { journal_.push_back(name_ + " willDisappear"); }
     void viewDidDisappear() override { journal_.push_back(name_ + " didDisappear"); }
 
-private:
+  private:
     std::string name_;
     std::vector<std::string>& journal_;
 };
 
 class Answers : public platform::ui::AlertViewDelegate, public platform::ui::ActionSheetDelegate {
-public:
+  public:
     std::vector<std::string> seen;
     void alertView(AlertView& alert, int index) override {
-        seen.push_back("alert " + std::to_string(index) + " " + (alert.textFields().empty() ? "" : alert.textFields()[0].text));
+        seen.push_back("alert " + std::to_string(index) + " " +
+                       (alert.textFields().empty() ? "" : alert.textFields()[0].text));
     }
-    void actionSheet(ActionSheet&, int index) override { seen.push_back("sheet " + std::to_string(index)); }
+    void actionSheet(ActionSheet&, int index) override {
+        seen.push_back("sheet " + std::to_string(index));
+    }
 };
 
 class ApplicationTest : public ::testing::Test {
-protected:
+  protected:
     platform::TestEnvironment environment;
     std::vector<std::string> journal;
     Application& application = Application::shared();
 
     std::shared_ptr<NavigationController> showRoot() {
-        auto navigation = std::make_shared<NavigationController>(std::make_shared<JournalScreen>("Root", journal));
+        auto navigation = std::make_shared<NavigationController>(
+            std::make_shared<JournalScreen>("Root", journal));
         application.setRootNavigationController(navigation);
         return navigation;
     }
@@ -58,11 +63,14 @@ TEST_F(ApplicationTest, PushAndPopRunTheLifecycleInOrderAndLoadOnlyOnce) {
     navigation->pushViewController(detail);
     navigation->popViewControllerAnimated();
     navigation->pushViewController(detail);
-    EXPECT_EQ(journal, (std::vector<std::string>{
-                           "Root load", "Root willAppear", "Root didAppear",                                         //
-                           "Root willDisappear", "Detail load", "Detail willAppear", "Root didDisappear", "Detail didAppear",  //
-                           "Detail willDisappear", "Root willAppear", "Detail didDisappear", "Root didAppear",         //
-                           "Root willDisappear", "Detail willAppear", "Root didDisappear", "Detail didAppear"}));
+    EXPECT_EQ(
+        journal,
+        (std::vector<std::string>{
+            "Root load", "Root willAppear", "Root didAppear",  //
+            "Root willDisappear", "Detail load", "Detail willAppear", "Root didDisappear",
+            "Detail didAppear",                                                                  //
+            "Detail willDisappear", "Root willAppear", "Detail didDisappear", "Root didAppear",  //
+            "Root willDisappear", "Detail willAppear", "Root didDisappear", "Detail didAppear"}));
     EXPECT_EQ(detail->navigationController(), navigation.get());
     navigation->popToRootViewControllerAnimated();
     EXPECT_EQ(navigation->popViewControllerAnimated(), nullptr) << "the root stays";
@@ -77,7 +85,9 @@ TEST_F(ApplicationTest, TheStateShowsTheTopScreenWithItsBackButtonAndTheBrowserC
     EXPECT_EQ(state["navigation"]["back"], "Root");
     EXPECT_EQ(state["screen"]["id"], topId());
     std::string error;
-    EXPECT_TRUE(application.handleAction({{"type", "nav"}, {"button", "back"}, {"screen", topId()}}, error)) << error;
+    EXPECT_TRUE(
+        application.handleAction({{"type", "nav"}, {"button", "back"}, {"screen", topId()}}, error))
+        << error;
     EXPECT_EQ(application.state()["navigation"]["title"], "Root");
     EXPECT_TRUE(application.state()["navigation"]["back"].is_null());
 }
@@ -85,18 +95,25 @@ TEST_F(ApplicationTest, TheStateShowsTheTopScreenWithItsBackButtonAndTheBrowserC
 TEST_F(ApplicationTest, ActionsForAGoneScreenOrBehindAnAlertAreRefused) {
     auto navigation = showRoot();
     int pressed = 0;
-    navigation->topViewController().setRightButton(platform::ui::BarButtonItem{"Edit", [&] { ++pressed; }});
+    navigation->topViewController().setRightButton(
+        platform::ui::BarButtonItem{"Edit", [&] { ++pressed; }});
     const int root = topId();
     std::string error;
-    EXPECT_FALSE(application.handleAction({{"type", "nav"}, {"button", "right"}, {"screen", root + 1000}}, error));
+    EXPECT_FALSE(application.handleAction(
+        {{"type", "nav"}, {"button", "right"}, {"screen", root + 1000}}, error));
     auto alert = std::make_shared<AlertView>("T", "M", std::vector<std::string>{"Ok"});
     alert->show();
-    EXPECT_FALSE(application.handleAction({{"type", "nav"}, {"button", "right"}, {"screen", root}}, error));
+    EXPECT_FALSE(
+        application.handleAction({{"type", "nav"}, {"button", "right"}, {"screen", root}}, error));
     EXPECT_EQ(pressed, 0);
-    EXPECT_TRUE(application.handleAction({{"type", "alert"}, {"id", alert->identifier()}, {"button", 0}}, error));
-    EXPECT_TRUE(application.handleAction({{"type", "nav"}, {"button", "right"}, {"screen", root}}, error)) << error;
+    EXPECT_TRUE(application.handleAction(
+        {{"type", "alert"}, {"id", alert->identifier()}, {"button", 0}}, error));
+    EXPECT_TRUE(
+        application.handleAction({{"type", "nav"}, {"button", "right"}, {"screen", root}}, error))
+        << error;
     EXPECT_EQ(pressed, 1);
-    for (const auto& bad : {nlohmann::json::array(), nlohmann::json{{"type", 3}}, nlohmann::json{{"type", "teleport"}, {"screen", root}}}) {
+    for (const auto& bad : {nlohmann::json::array(), nlohmann::json{{"type", 3}},
+                            nlohmann::json{{"type", "teleport"}, {"screen", root}}}) {
         EXPECT_FALSE(application.handleAction(bad, error)) << bad.dump();
     }
 }
@@ -104,22 +121,28 @@ TEST_F(ApplicationTest, ActionsForAGoneScreenOrBehindAnAlertAreRefused) {
 TEST_F(ApplicationTest, AlertsCarryTypedTextToTheirDelegateAndSheetsNumberTheirButtons) {
     showRoot();
     auto answers = std::make_shared<Answers>();
-    auto alert = std::make_shared<AlertView>("Name", "", std::vector<std::string>{"Cancel", "Save"}, answers);
+    auto alert = std::make_shared<AlertView>("Name", "", std::vector<std::string>{"Cancel", "Save"},
+                                             answers);
     alert->addTextField("name");
     alert->show();
     std::string error;
-    EXPECT_FALSE(application.handleAction({{"type", "alert"}, {"id", alert->identifier()}, {"button", 2}}, error));
+    EXPECT_FALSE(application.handleAction(
+        {{"type", "alert"}, {"id", alert->identifier()}, {"button", 2}}, error));
     EXPECT_TRUE(alert->isVisible());
-    EXPECT_TRUE(application.handleAction({{"type", "alert"}, {"id", alert->identifier()}, {"button", 1}, {"texts", {"Kayak"}}}, error));
+    EXPECT_TRUE(application.handleAction(
+        {{"type", "alert"}, {"id", alert->identifier()}, {"button", 1}, {"texts", {"Kayak"}}},
+        error));
     EXPECT_FALSE(alert->isVisible());
 
-    auto sheet = std::make_shared<ActionSheet>("Share", answers, "Cancel", "Delete", std::vector<std::string>{"Mail", "Post"});
+    auto sheet = std::make_shared<ActionSheet>("Share", answers, "Cancel", "Delete",
+                                               std::vector<std::string>{"Mail", "Post"});
     EXPECT_EQ(sheet->buttons(), (std::vector<std::string>{"Delete", "Mail", "Post", "Cancel"}));
     EXPECT_EQ(sheet->destructiveButtonIndex(), 0);
     EXPECT_EQ(sheet->cancelButtonIndex(), 3);
     sheet->show();
     EXPECT_EQ(application.state()["modals"][0]["kind"], "actionSheet");
-    EXPECT_TRUE(application.handleAction({{"type", "sheet"}, {"id", sheet->identifier()}, {"button", 2}}, error));
+    EXPECT_TRUE(application.handleAction(
+        {{"type", "sheet"}, {"id", sheet->identifier()}, {"button", 2}}, error));
     EXPECT_EQ(answers->seen, (std::vector<std::string>{"alert 1 Kayak", "sheet 2"}));
     EXPECT_TRUE(application.state()["modals"].empty());
 }
@@ -129,8 +152,10 @@ TEST_F(ApplicationTest, OnlyWebAndMailURLsAreHandedToTheBrowser) {
         std::string url;
         bool opened;
     };
-    for (const auto& c : std::vector<Case>{{"https://example.org/w/1", true}, {"mailto:a@b.de", true},
-                                           {"javascript:alert(1)", false}, {"file:///etc/passwd", false}}) {
+    for (const auto& c : std::vector<Case>{{"https://example.org/w/1", true},
+                                           {"mailto:a@b.de", true},
+                                           {"javascript:alert(1)", false},
+                                           {"file:///etc/passwd", false}}) {
         EXPECT_EQ(application.openURL(c.url), c.opened) << c.url;
     }
     EXPECT_EQ(application.openedURLs().size(), 2u);

@@ -22,7 +22,8 @@ std::optional<std::string> outsideAddress() {
     for (auto* entry = list; entry && !found; entry = entry->ifa_next) {
         if (!entry->ifa_addr || entry->ifa_addr->sa_family != AF_INET) continue;
         char text[INET_ADDRSTRLEN] = {};
-        inet_ntop(AF_INET, &reinterpret_cast<sockaddr_in*>(entry->ifa_addr)->sin_addr, text, sizeof text);
+        inet_ntop(AF_INET, &reinterpret_cast<sockaddr_in*>(entry->ifa_addr)->sin_addr, text,
+                  sizeof text);
         if (std::string(text).rfind("127.", 0) != 0) found = text;
     }
     freeifaddrs(list);
@@ -30,16 +31,17 @@ std::optional<std::string> outsideAddress() {
 }
 
 class UiServerTest : public ::testing::Test {
-protected:
+  protected:
     platform::TestEnvironment environment;
     std::vector<nlohmann::json> actions;
 
     std::unique_ptr<UiServer> start(const std::string& host) {
-        auto server = std::make_unique<UiServer>(environment.loop(), platform::ui::UiServerOptions{host, 0, {}},
-                                                 [this](const nlohmann::json& action) {
-                                                     actions.push_back(action);
-                                                     return nlohmann::json{{"ok", action.contains("good")}};
-                                                 });
+        auto server = std::make_unique<UiServer>(
+            environment.loop(), platform::ui::UiServerOptions{host, 0, {}},
+            [this](const nlohmann::json& action) {
+                actions.push_back(action);
+                return nlohmann::json{{"ok", action.contains("good")}};
+            });
         std::string error;
         EXPECT_TRUE(server->start(error)) << error;
         return server;
@@ -47,12 +49,13 @@ protected:
 
     // Sends a request from another thread while this one runs the loop, as the program's main
     // thread would.
-    int request(const std::string& host, int port, const std::string& method, const std::string& path,
-                const std::string& body = "") {
+    int request(const std::string& host, int port, const std::string& method,
+                const std::string& path, const std::string& body = "") {
         auto answer = std::async(std::launch::async, [=] {
             httplib::Client client(host, port);
             client.set_connection_timeout(2);
-            auto result = method == "GET" ? client.Get(path) : client.Post(path, body, "application/json");
+            auto result =
+                method == "GET" ? client.Get(path) : client.Post(path, body, "application/json");
             return result ? result->status : -1;
         });
         while (answer.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready) {
@@ -97,8 +100,10 @@ TEST_F(UiServerTest, EachLaunchGetsItsOwnToken) {
 }
 
 TEST(UiServerHostTest, LoopbackHosts) {
-    for (const auto* host : {"127.0.0.1", "127.1.2.3", "localhost", "::1"}) EXPECT_TRUE(UiServer::isLoopbackHost(host)) << host;
-    for (const auto* host : {"0.0.0.0", "192.168.1.4", "::", "example.org"}) EXPECT_FALSE(UiServer::isLoopbackHost(host)) << host;
+    for (const auto* host : {"127.0.0.1", "127.1.2.3", "localhost", "::1"})
+        EXPECT_TRUE(UiServer::isLoopbackHost(host)) << host;
+    for (const auto* host : {"0.0.0.0", "192.168.1.4", "::", "example.org"})
+        EXPECT_FALSE(UiServer::isLoopbackHost(host)) << host;
 }
 
 }  // namespace

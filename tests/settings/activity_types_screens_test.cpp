@@ -14,7 +14,7 @@ namespace {
 using platform::ui::Application;
 
 class ActivityTypesScreensTest : public ::testing::Test {
-protected:
+  protected:
     platform::TestEnvironment environment;
     std::shared_ptr<SMProfile> profile;
     std::shared_ptr<platform::ui::NavigationController> navigation;
@@ -24,7 +24,8 @@ protected:
         profile = profiles.createProfileWithError();
         profiles.saveUpdates();
         // Cases that run again in one test make a new profile each time and use that one.
-        environment.environment().defaults->setString(SMProfileDAO::kSelectedProfileKey, profile->uuid());
+        environment.environment().defaults->setString(SMProfileDAO::kSelectedProfileKey,
+                                                      profile->uuid());
     }
 
     std::shared_ptr<SMActivityType> addType(const std::string& label, bool deleted = false) {
@@ -38,11 +39,16 @@ protected:
     }
 
     void showList() {
-        navigation = std::make_shared<platform::ui::NavigationController>(std::make_shared<SMActivitesListVC>());
+        navigation = std::make_shared<platform::ui::NavigationController>(
+            std::make_shared<SMActivitesListVC>());
         Application::shared().setRootNavigationController(navigation);
     }
-    SMActivitesListVC& list() { return dynamic_cast<SMActivitesListVC&>(*navigation->viewControllers().front()); }
-    SMActivityAddNew* editor() { return dynamic_cast<SMActivityAddNew*>(&navigation->topViewController()); }
+    SMActivitesListVC& list() {
+        return dynamic_cast<SMActivitesListVC&>(*navigation->viewControllers().front());
+    }
+    SMActivityAddNew* editor() {
+        return dynamic_cast<SMActivityAddNew*>(&navigation->topViewController());
+    }
 
     // Labels of the list's rows as shown, the add row as "+".
     std::vector<std::string> shownRows() {
@@ -63,22 +69,26 @@ protected:
         return labels;
     }
 
-    // Opens the editor from a row (or the add row), types the name through the browser's path and saves.
+    // Opens the editor from a row (or the add row), types the name through the browser's path and
+    // saves.
     void saveName(int row, const std::string& name) {
         list().tapRow({0, row});
         ASSERT_NE(editor(), nullptr);
         auto* cell = editor()->cellForRow({0, 0});
         ASSERT_NE(cell, nullptr);
         std::string error;
-        const nlohmann::json typed = {{"type", "screen"}, {"screen", editor()->identifier()}, {"op", "cell"},
-                                      {"cell", cell->identifier()}, {"event", "text"}, {"text", name}};
+        const nlohmann::json typed = {{"type", "screen"}, {"screen", editor()->identifier()},
+                                      {"op", "cell"},     {"cell", cell->identifier()},
+                                      {"event", "text"},  {"text", name}};
         ASSERT_TRUE(Application::shared().handleAction(typed, error)) << error;
-        const nlohmann::json done = {{"type", "nav"}, {"screen", editor()->identifier()}, {"button", "right"}};
+        const nlohmann::json done = {
+            {"type", "nav"}, {"screen", editor()->identifier()}, {"button", "right"}};
         ASSERT_TRUE(Application::shared().handleAction(done, error)) << error;
     }
 };
 
-TEST_F(ActivityTypesScreensTest, TheListShowsLiveTypesInCreationOrderInEditingModeWithTheAddRowLast) {
+TEST_F(ActivityTypesScreensTest,
+       TheListShowsLiveTypesInCreationOrderInEditingModeWithTheAddRowLast) {
     addType("Running");
     addType("Gone", true);
     addType("Cycling");
@@ -123,7 +133,8 @@ TEST_F(ActivityTypesScreensTest, ChoosingARowHandsItToTheEditorForRenaming) {
     EXPECT_EQ(editor()->addNewActivityType()->value(), "Running");
 
     navigation->popViewControllerAnimated();
-    EXPECT_FALSE(defaults.hasKey(kActivityUuidKey)) << "the list forgets the choice when it shows again";
+    EXPECT_FALSE(defaults.hasKey(kActivityUuidKey))
+        << "the list forgets the choice when it shows again";
     list().commitInsert({0, 1});
     ASSERT_NE(editor(), nullptr);
     EXPECT_FALSE(editor()->isRenaming());
@@ -145,7 +156,7 @@ TEST_F(ActivityTypesScreensTest, ANameDifferingOnlyInCaseRevivesTheExistingType)
         std::vector<std::string> stored;
     };
     const std::vector<Case> cases = {
-        {"running", {"Running", "Cycling", "Älpler"}},  // a deleted one comes back
+        {"running", {"Running", "Cycling", "Älpler"}},   // a deleted one comes back
         {"CYCLING", {"-Running", "Cycling", "Älpler"}},  // a live one stays as it is
         {"äLPLER", {"-Running", "Cycling", "Älpler"}},
     };
@@ -160,11 +171,13 @@ TEST_F(ActivityTypesScreensTest, ANameDifferingOnlyInCaseRevivesTheExistingType)
     }
 }
 
-TEST_F(ActivityTypesScreensTest, RenamingReplacesTheRecordSoTheTypeMovesToTheEndAndKeepsItsActivities) {
+TEST_F(ActivityTypesScreensTest,
+       RenamingReplacesTheRecordSoTheTypeMovesToTheEndAndKeepsItsActivities) {
     auto running = addType("Running");
     addType("Cycling");
     SMActivityDAO dao;
-    auto activity = dao.createManualActivityWithLabel("Morning", running, 1800, environment.clock().now(), 5);
+    auto activity =
+        dao.createManualActivityWithLabel("Morning", running, 1800, environment.clock().now(), 5);
     const auto lastUpdated = running->lastUpdatedTime();
     const auto oldUuid = running->uuid();
     showList();
@@ -187,7 +200,7 @@ TEST_F(ActivityTypesScreensTest, RenamingToAnotherTypesNameRevivesThatTypeAndLea
         std::vector<std::string> stored;
     };
     const std::vector<Case> cases = {
-        {2, "walking", {"Walking", "Running", "Cycling"}},  // the other type comes first
+        {2, "walking", {"Walking", "Running", "Cycling"}},   // the other type comes first
         {1, "Cycling", {"-Walking", "Running", "Cycling"}},  // the edited type comes first
     };
     for (const auto& c : cases) {
@@ -231,12 +244,14 @@ TEST_F(ActivityTypesScreensTest, TheRightButtonTogglesEditingModeAndItsTitle) {
     showList();
     list().rightButton()->action();
     EXPECT_FALSE(list().isEditing());
-    EXPECT_EQ(list().rightButton()->title, platform::localizedString(SMActivitesListVC::kEditButtonKey));
+    EXPECT_EQ(list().rightButton()->title,
+              platform::localizedString(SMActivitesListVC::kEditButtonKey));
     EXPECT_EQ(shownRows(), (std::vector<std::string>{"Running", "Cycling"}));
     EXPECT_EQ(list().editingStyleForRow({0, 0}), SMEditingStyle::none);
     list().rightButton()->action();
     EXPECT_TRUE(list().isEditing());
-    EXPECT_EQ(list().rightButton()->title, platform::localizedString(SMActivitesListVC::kDoneButtonKey));
+    EXPECT_EQ(list().rightButton()->title,
+              platform::localizedString(SMActivitesListVC::kDoneButtonKey));
 }
 
 }  // namespace

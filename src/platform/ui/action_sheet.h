@@ -13,7 +13,7 @@ class ActionSheet;
 
 // Not retained by the sheet.
 class ActionSheetDelegate {
-public:
+  public:
     virtual ~ActionSheetDelegate() = default;
     virtual void actionSheet(ActionSheet& sheet, int clickedButtonAtIndex) = 0;
 };
@@ -22,7 +22,7 @@ public:
 // first (when there is one), then the other buttons in order, then the cancel button last.
 // Main thread only.
 class ActionSheet : public ModalView {
-public:
+  public:
     ActionSheet(std::string title, std::weak_ptr<ActionSheetDelegate> delegate,
                 std::optional<std::string> cancelButtonTitle,
                 std::optional<std::string> destructiveButtonTitle,
@@ -34,10 +34,10 @@ public:
 
     nlohmann::json toJson() const override;
 
-protected:
+  protected:
     void notifyDelegate(int index) override;
 
-private:
+  private:
     std::weak_ptr<ActionSheetDelegate> delegate_;
     int cancelIndex_ = -1;
     int destructiveIndex_ = -1;

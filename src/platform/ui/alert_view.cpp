@@ -4,7 +4,9 @@ namespace platform::ui {
 
 AlertView::AlertView(std::string title, std::string message, std::vector<std::string> buttons,
                      std::weak_ptr<AlertViewDelegate> delegate)
-    : ModalView(std::move(title), std::move(buttons)), message_(std::move(message)), delegate_(std::move(delegate)) {}
+    : ModalView(std::move(title), std::move(buttons)),
+      message_(std::move(message)),
+      delegate_(std::move(delegate)) {}
 
 int AlertView::addTextField(std::string placeholder, bool secure) {
     textFields_.push_back({std::move(placeholder), secure, {}});
@@ -18,9 +20,10 @@ void AlertView::notifyDelegate(int index) {
 nlohmann::json AlertView::toJson() const {
     auto fields = nlohmann::json::array();
     for (const auto& field : textFields_) {
-        fields.push_back({{"placeholder", field.placeholder}, {"secure", field.secure}, {"text", field.text}});
+        fields.push_back(
+            {{"placeholder", field.placeholder}, {"secure", field.secure}, {"text", field.text}});
     }
-    return {{"id", identifier()},   {"kind", "alert"},      {"title", title()},
+    return {{"id", identifier()},  {"kind", "alert"},      {"title", title()},
             {"message", message_}, {"buttons", buttons()}, {"textFields", std::move(fields)}};
 }
 

@@ -13,7 +13,7 @@ class AlertView;
 // Receives the button the user pressed. Not retained by the alert: a delegate that has gone by
 // then simply misses the answer.
 class AlertViewDelegate {
-public:
+  public:
     virtual ~AlertViewDelegate() = default;
     virtual void alertView(AlertView& alert, int clickedButtonAtIndex) = 0;
 };
@@ -21,7 +21,7 @@ public:
 // A modal alert: title, message, buttons (index 0 first) and optional text fields whose typed
 // text the delegate reads when a button is pressed. Main thread only.
 class AlertView : public ModalView {
-public:
+  public:
     struct TextField {
         std::string placeholder;
         bool secure = false;
@@ -39,10 +39,10 @@ public:
 
     nlohmann::json toJson() const override;
 
-protected:
+  protected:
     void notifyDelegate(int index) override;
 
-private:
+  private:
     std::string message_;
     std::weak_ptr<AlertViewDelegate> delegate_;
     std::vector<TextField> textFields_;

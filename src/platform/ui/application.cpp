@@ -66,7 +66,8 @@ void Application::dismissModal(const ModalView* modal) {
 }
 
 bool Application::isPresented(const ModalView* modal) const {
-    return std::any_of(modals_.begin(), modals_.end(), [modal](const auto& held) { return held.get() == modal; });
+    return std::any_of(modals_.begin(), modals_.end(),
+                       [modal](const auto& held) { return held.get() == modal; });
 }
 
 template <typename T>
@@ -77,9 +78,13 @@ static std::shared_ptr<T> frontmost(const std::vector<std::shared_ptr<ModalView>
     return nullptr;
 }
 
-std::shared_ptr<AlertView> Application::frontAlert() const { return frontmost<AlertView>(modals_); }
+std::shared_ptr<AlertView> Application::frontAlert() const {
+    return frontmost<AlertView>(modals_);
+}
 
-std::shared_ptr<ActionSheet> Application::frontActionSheet() const { return frontmost<ActionSheet>(modals_); }
+std::shared_ptr<ActionSheet> Application::frontActionSheet() const {
+    return frontmost<ActionSheet>(modals_);
+}
 
 nlohmann::json Application::state() const {
     nlohmann::json state = {{"statusBarHidden", statusBarHidden_},
@@ -92,14 +97,18 @@ nlohmann::json Application::state() const {
     const auto& stack = root_->viewControllers();
     const auto& top = root_->topViewController();
     nlohmann::json navigation = {{"title", top.title()}, {"depth", stack.size()}};
-    navigation["left"] = top.leftButton() ? nlohmann::json(top.leftButton()->title) : nlohmann::json();
-    navigation["right"] = top.rightButton() ? nlohmann::json(top.rightButton()->title) : nlohmann::json();
-    navigation["back"] = stack.size() > 1 && !top.leftButton() ? nlohmann::json(stack[stack.size() - 2]->title())
-                                                              : nlohmann::json();
+    navigation["left"] =
+        top.leftButton() ? nlohmann::json(top.leftButton()->title) : nlohmann::json();
+    navigation["right"] =
+        top.rightButton() ? nlohmann::json(top.rightButton()->title) : nlohmann::json();
+    navigation["back"] = stack.size() > 1 && !top.leftButton()
+                             ? nlohmann::json(stack[stack.size() - 2]->title())
+                             : nlohmann::json();
     state["navigation"] = std::move(navigation);
     auto subviews = nlohmann::json::array();
     for (const auto& view : top.subviews()) subviews.push_back(view->toJson());
-    state["screen"] = {{"id", top.identifier()}, {"content", top.content()}, {"subviews", std::move(subviews)}};
+    state["screen"] = {
+        {"id", top.identifier()}, {"content", top.content()}, {"subviews", std::move(subviews)}};
     return state;
 }
 

@@ -18,7 +18,7 @@ namespace platform::ui {
 // screen as JSON (`state`) and applies the browser's actions (`handleAction`), as the protocol
 // in docs/ui-protocol.md states. Main thread only.
 class Application {
-public:
+  public:
     static Application& shared();
     // Makes `navigation` the window's content and shows its top screen.
     void setRootNavigationController(std::shared_ptr<NavigationController> navigation);
@@ -49,7 +49,7 @@ public:
     void setNeedsDisplay();
     void setDisplayListener(std::function<void()> listener);
 
-private:
+  private:
     std::shared_ptr<NavigationController> root_;
     bool statusBarHidden_ = false;
     bool idleTimerDisabled_ = false;

@@ -35,7 +35,9 @@ inline constexpr double kScreenHeight = 480;
 inline nlohmann::json toJson(const Rect& rect) {
     return {{"x", rect.x}, {"y", rect.y}, {"width", rect.width}, {"height", rect.height}};
 }
-inline nlohmann::json toJson(const Point& point) { return {{"x", point.x}, {"y", point.y}}; }
+inline nlohmann::json toJson(const Point& point) {
+    return {{"x", point.x}, {"y", point.y}};
+}
 inline nlohmann::json toJson(const Color& color) {
     return {{"r", color.red}, {"g", color.green}, {"b", color.blue}, {"a", color.alpha}};
 }

@@ -6,23 +6,34 @@ namespace {
 
 const char* kindName(DrawCommand::Kind kind) {
     switch (kind) {
-        case DrawCommand::Kind::text: return "text";
-        case DrawCommand::Kind::image: return "image";
-        case DrawCommand::Kind::fillRect: return "fillRect";
-        case DrawCommand::Kind::fillEllipse: return "fillEllipse";
-        case DrawCommand::Kind::fillPath: return "fillPath";
-        case DrawCommand::Kind::clipRect: return "clip";
-        case DrawCommand::Kind::save: return "save";
-        case DrawCommand::Kind::restore: return "restore";
+        case DrawCommand::Kind::text:
+            return "text";
+        case DrawCommand::Kind::image:
+            return "image";
+        case DrawCommand::Kind::fillRect:
+            return "fillRect";
+        case DrawCommand::Kind::fillEllipse:
+            return "fillEllipse";
+        case DrawCommand::Kind::fillPath:
+            return "fillPath";
+        case DrawCommand::Kind::clipRect:
+            return "clip";
+        case DrawCommand::Kind::save:
+            return "save";
+        case DrawCommand::Kind::restore:
+            return "restore";
     }
     return "";
 }
 
 const char* alignmentName(TextAlignment alignment) {
     switch (alignment) {
-        case TextAlignment::left: return "left";
-        case TextAlignment::center: return "center";
-        case TextAlignment::right: return "right";
+        case TextAlignment::left:
+            return "left";
+        case TextAlignment::center:
+            return "center";
+        case TextAlignment::right:
+            return "right";
     }
     return "left";
 }
@@ -102,8 +113,11 @@ nlohmann::json GraphicsContext::toJson() const {
         nlohmann::json item = {{"op", kindName(command.kind)}};
         switch (command.kind) {
             case DrawCommand::Kind::save:
-            case DrawCommand::Kind::restore: break;
-            case DrawCommand::Kind::clipRect: item["rect"] = ui::toJson(command.rect); break;
+            case DrawCommand::Kind::restore:
+                break;
+            case DrawCommand::Kind::clipRect:
+                item["rect"] = ui::toJson(command.rect);
+                break;
             case DrawCommand::Kind::fillPath: {
                 auto points = nlohmann::json::array();
                 for (const auto& point : command.points) points.push_back(ui::toJson(point));
@@ -137,6 +151,8 @@ void DrawingView::setNeedsDisplay() {
     drawRect(context_, {0, 0, frame().width, frame().height});
 }
 
-void DrawingView::describe(nlohmann::json& json) const { json["displayList"] = context_.toJson(); }
+void DrawingView::describe(nlohmann::json& json) const {
+    json["displayList"] = context_.toJson();
+}
 
 }  // namespace platform::ui

@@ -23,8 +23,8 @@ struct DrawCommand {
     enum class Kind { text, image, fillRect, fillEllipse, fillPath, clipRect, save, restore };
     Kind kind = Kind::fillRect;
     Rect rect;
-    std::string text;   // text: the string; image: the image name
-    std::string font;   // text: face name
+    std::string text;  // text: the string; image: the image name
+    std::string font;  // text: face name
     double fontSize = 0;
     TextAlignment alignment = TextAlignment::left;
     Color color;
@@ -37,7 +37,7 @@ struct DrawCommand {
 // state, as in the drawing API the panels were written against; save/restore keep and bring back
 // that state and the clip. Main thread only.
 class GraphicsContext {
-public:
+  public:
     void setFillColor(const Color& color) { fill_ = color; }
     void setShadow(std::optional<Shadow> shadow) { shadow_ = std::move(shadow); }
 
@@ -55,7 +55,7 @@ public:
     void clear();
     nlohmann::json toJson() const;
 
-private:
+  private:
     struct State {
         Color fill;
         std::optional<Shadow> shadow;
@@ -71,17 +71,17 @@ private:
 // A view that draws itself: `drawRect` records into a fresh context each time the view is
 // redrawn (`setNeedsDisplay`), and the resulting display list is part of the view's JSON.
 class DrawingView : public View {
-public:
+  public:
     explicit DrawingView(Rect frame) : View("drawing", frame) {}
 
     void setNeedsDisplay();
     const GraphicsContext& displayList() const { return context_; }
 
-protected:
+  protected:
     virtual void drawRect(GraphicsContext& context, const Rect& bounds) = 0;
     void describe(nlohmann::json& json) const override;
 
-private:
+  private:
     GraphicsContext context_;
 };
 

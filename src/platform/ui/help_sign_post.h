@@ -14,7 +14,7 @@ class ViewController;
 // user closes it once: closing stores true under the help key in the application-wide defaults
 // (flushed), and a panel whose key already holds true starts hidden. Main thread only.
 class SMHelpSignPost : public platform::ui::View {
-public:
+  public:
     static constexpr platform::ui::Rect kParkedFrame{0, 600, 320, 400};
     static constexpr platform::ui::Rect kShownFrame{0, 300, 320, 400};
 
@@ -33,10 +33,10 @@ public:
     void slideIn();
     void close();
 
-protected:
+  protected:
     void describe(nlohmann::json& json) const override;
 
-private:
+  private:
     std::string helpKey_;
     std::string title_;
     std::string text_;

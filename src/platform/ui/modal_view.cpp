@@ -14,11 +14,17 @@ int nextIdentifier() {
 ModalView::ModalView(std::string title, std::vector<std::string> buttons)
     : identifier_(nextIdentifier()), title_(std::move(title)), buttons_(std::move(buttons)) {}
 
-void ModalView::show() { Application::shared().presentModal(shared_from_this()); }
+void ModalView::show() {
+    Application::shared().presentModal(shared_from_this());
+}
 
-bool ModalView::isVisible() const { return Application::shared().isPresented(this); }
+bool ModalView::isVisible() const {
+    return Application::shared().isPresented(this);
+}
 
-void ModalView::dismiss() { Application::shared().dismissModal(this); }
+void ModalView::dismiss() {
+    Application::shared().dismissModal(this);
+}
 
 void ModalView::clickButtonAtIndex(int index) {
     if (index < 0 || index >= static_cast<int>(buttons_.size())) return;

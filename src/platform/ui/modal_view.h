@@ -11,7 +11,7 @@ namespace platform::ui {
 // the screen from `show()` until a button is pressed (which dismisses it and then tells the
 // delegate) or `dismiss()` takes it away silently. Main thread only.
 class ModalView : public std::enable_shared_from_this<ModalView> {
-public:
+  public:
     virtual ~ModalView() = default;
     ModalView(const ModalView&) = delete;
     ModalView& operator=(const ModalView&) = delete;
@@ -31,12 +31,12 @@ public:
 
     virtual nlohmann::json toJson() const = 0;
 
-protected:
+  protected:
     ModalView(std::string title, std::vector<std::string> buttons);
     virtual void notifyDelegate(int index) = 0;
     std::vector<std::string>& mutableButtons() { return buttons_; }
 
-private:
+  private:
     int identifier_;
     std::string title_;
     std::vector<std::string> buttons_;

@@ -12,7 +12,7 @@ namespace platform::ui {
 // viewWillAppear, then viewDidDisappear and viewDidAppear. A stack always keeps its root: popping
 // the last screen is refused. Main thread only.
 class NavigationController {
-public:
+  public:
     explicit NavigationController(std::shared_ptr<ViewController> root);
     ~NavigationController();
     NavigationController(const NavigationController&) = delete;
@@ -29,7 +29,7 @@ public:
     // Runs the appear hooks of the top screen when the stack itself becomes visible.
     void appear();
 
-private:
+  private:
     void transition(const std::shared_ptr<ViewController>& leaving,
                     const std::shared_ptr<ViewController>& arriving);
     std::vector<std::shared_ptr<ViewController>> stack_;

@@ -32,7 +32,7 @@ struct UiServerOptions {
 // The server runs its own threads; `publish` may be called from any thread; the handler runs
 // only on the loop's thread. Destroying the server stops it and waits for its threads.
 class UiServer {
-public:
+  public:
     using ActionHandler = std::function<nlohmann::json(const nlohmann::json& action)>;
 
     UiServer(RunLoop& loop, UiServerOptions options, ActionHandler handler);
@@ -54,7 +54,7 @@ public:
 
     static bool isLoopbackHost(const std::string& host);
 
-private:
+  private:
     bool authorized(const std::string& offered) const;
     void installRoutes();
 

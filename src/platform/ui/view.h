@@ -11,7 +11,7 @@ namespace platform::ui {
 // panel, a custom-drawn panel. A view describes itself as JSON for the browser; `frame` is where
 // it should end up, and the browser animates moves. Main thread only.
 class View {
-public:
+  public:
     explicit View(std::string kind, Rect frame = {}) : kind_(std::move(kind)), frame_(frame) {}
     virtual ~View() = default;
     View(const View&) = delete;
@@ -26,10 +26,10 @@ public:
     // {"kind", "frame", "hidden"} plus what the kind adds in `describe`.
     nlohmann::json toJson() const;
 
-protected:
+  protected:
     virtual void describe(nlohmann::json&) const {}
 
-private:
+  private:
     std::string kind_;
     Rect frame_;
     bool hidden_ = false;

@@ -53,6 +53,8 @@ bool ViewController::handleAction(const nlohmann::json&, std::string& error) {
     return false;
 }
 
-void ViewController::setNeedsDisplay() const { Application::shared().setNeedsDisplay(); }
+void ViewController::setNeedsDisplay() const {
+    Application::shared().setNeedsDisplay();
+}
 
 }  // namespace platform::ui

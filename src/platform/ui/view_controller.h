@@ -25,13 +25,14 @@ struct BarButtonItem {
 // actions aimed at it (`handleAction`). Screens may hold overlay views (pickers, help panel)
 // above their content. Main thread only.
 class ViewController : public std::enable_shared_from_this<ViewController> {
-public:
+  public:
     ViewController();
     virtual ~ViewController() = default;
     ViewController(const ViewController&) = delete;
     ViewController& operator=(const ViewController&) = delete;
 
-    // Unique within the process, so that a browser action aimed at a screen that has gone is refused.
+    // Unique within the process, so that a browser action aimed at a screen that has gone is
+    // refused.
     int identifier() const { return identifier_; }
 
     const std::string& title() const { return title_; }
@@ -66,7 +67,7 @@ public:
     // Tells the application the screen changed, so that the browser gets the new state.
     void setNeedsDisplay() const;
 
-private:
+  private:
     friend class NavigationController;
     int identifier_;
     std::string title_;
