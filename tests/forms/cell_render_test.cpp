@@ -114,6 +114,20 @@ TEST_F(ListPickerTest, OpeningASecondPickerSlidesTheFirstAwayAndRemovesItWhenThe
     EXPECT_EQ(form->subviews()[0], cell(1).picker());
 }
 
+TEST_F(ListPickerTest, TheRightButtonClosesAnOpenPicker) {
+    form->widgetTableParms().rightButtonEnabled = true;
+    addSection({makeList("Sport", 1)});
+    show();
+    form->tapRow({0, 0});
+    ASSERT_TRUE(cell(0).isEditing());
+    form->rightButton()->action();
+    EXPECT_FALSE(cell(0).isEditing());
+    EXPECT_EQ(cell(0).picker()->frame(), SMPickerCellRender::kPickerParked);
+    environment.loop().fastForwardBy(SMPickerCellRender::kSlideDuration);
+    EXPECT_TRUE(form->subviews().empty());
+    EXPECT_EQ(form->events, std::vector<std::string>{"right"});
+}
+
 struct PickerCase {
     int type;
     int dataType;
