@@ -2,13 +2,6 @@
 
 #include "platform/ui/application.h"
 
-namespace {
-int nextIdentifier() {
-    static int next = 0;
-    return ++next;
-}
-}  // namespace
-
 std::string iconImage(const std::string& icon) {
     return icon.empty() ? "" : icon + ".png";
 }
@@ -17,7 +10,7 @@ std::string iconImageHighlighted(const std::string& icon) {
 }
 
 SMAbstractCellRender::SMAbstractCellRender(std::string kind, std::string reuseIdentifier)
-    : identifier_(nextIdentifier()),
+    : identifier_(platform::ui::nextObjectIdentifier()),
       kind_(std::move(kind)),
       reuseIdentifier_(std::move(reuseIdentifier)) {}
 

@@ -4,15 +4,8 @@
 
 namespace platform::ui {
 
-namespace {
-int nextIdentifier() {
-    static int next = 0;
-    return ++next;
-}
-}  // namespace
-
 ModalView::ModalView(std::string title, std::vector<std::string> buttons)
-    : identifier_(nextIdentifier()), title_(std::move(title)), buttons_(std::move(buttons)) {}
+    : identifier_(platform::ui::nextObjectIdentifier()), title_(std::move(title)), buttons_(std::move(buttons)) {}
 
 void ModalView::show() {
     Application::shared().presentModal(shared_from_this());

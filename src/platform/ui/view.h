@@ -7,6 +7,9 @@
 
 namespace platform::ui {
 
+// A number no other screen, cell, alert or sheet of this process has; the browser names them by it.
+int nextObjectIdentifier();
+
 // Something shown on the screen outside the table rows: a picker with its toolbar, the help
 // panel, a custom-drawn panel. A view describes itself as JSON for the browser; `frame` is where
 // it should end up, and the browser animates moves. Main thread only.

@@ -6,14 +6,7 @@
 
 namespace platform::ui {
 
-namespace {
-int nextIdentifier() {
-    static int next = 0;
-    return ++next;
-}
-}  // namespace
-
-ViewController::ViewController() : identifier_(nextIdentifier()) {}
+ViewController::ViewController() : identifier_(platform::ui::nextObjectIdentifier()) {}
 
 void ViewController::setTitle(std::string title) {
     title_ = std::move(title);
