@@ -9,6 +9,7 @@ pkg_check_modules(GEOGRAPHICLIB REQUIRED IMPORTED_TARGET geographiclib)
 pkg_check_modules(VIPS REQUIRED IMPORTED_TARGET vips-cpp)
 pkg_check_modules(LIBGPS REQUIRED IMPORTED_TARGET libgps)
 pkg_check_modules(LIBXML2 REQUIRED IMPORTED_TARGET libxml-2.0)
+pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 
 set(QUENTA_CORE_LIBRARIES
     Threads::Threads
@@ -19,7 +20,8 @@ set(QUENTA_CORE_LIBRARIES
     PkgConfig::GEOGRAPHICLIB
     PkgConfig::VIPS
     PkgConfig::LIBGPS
-    PkgConfig::LIBXML2)
+    PkgConfig::LIBXML2
+    PkgConfig::HTTPLIB)
 
 # Sound: OpenAL Soft plays the phrase clips, libsndfile reads them.
 pkg_check_modules(OPENAL REQUIRED IMPORTED_TARGET openal)

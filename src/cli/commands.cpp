@@ -4,6 +4,7 @@
 #include "cli/gps_command.h"
 #include "cli/info_command.h"
 #include "cli/say_command.h"
+#include "cli/ui_command.h"
 
 namespace cli {
 
@@ -12,6 +13,7 @@ const std::vector<Command>& commands() {
         infoCommand(),
         sayCommand(),
         gpsCommand(),
+        uiCommand(),
     };
     return all;
 }
@@ -40,9 +42,9 @@ int runQuenta(const std::vector<std::string>& words, CommandIO io) {
         io.out << "quenta " << QUENTA_VERSION << "\n";
         return 0;
     }
-    // Without a command Quenta shows where it stands and what it can do.
+    // Without a command Quenta starts the application: its screens served to a browser.
     const bool named = !words.empty() && words[0].rfind("--", 0) != 0;
-    const std::string name = named ? words[0] : "info";
+    const std::string name = named ? words[0] : "ui";
     for (const auto& command : commands()) {
         if (command.name != name) continue;
         Arguments arguments(std::vector<std::string>(words.begin() + (named ? 1 : 0), words.end()));
@@ -50,12 +52,7 @@ int runQuenta(const std::vector<std::string>& words, CommandIO io) {
             io.out << command.usage;
             return 0;
         }
-        const int status = command.run(arguments, io);
-        if (!named && status == 0) {
-            io.out << "\n";
-            printHelp(io.out);
-        }
-        return status;
+        return command.run(arguments, io);
     }
     io.err << "quenta: unknown command '" << name << "'\n\n";
     printHelp(io.err);

@@ -41,4 +41,9 @@ std::filesystem::path resourcesDirectory() {
     return QUENTA_SOURCE_RESOURCES;
 }
 
+std::filesystem::path webDirectory() {
+    if (auto fromEnvironment = environmentPath("QUENTA_WEB")) return *fromEnvironment;
+    return QUENTA_SOURCE_WEB;
+}
+
 }  // namespace platform

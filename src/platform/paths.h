@@ -14,4 +14,8 @@ std::filesystem::path resolveDataDirectory(const std::optional<std::filesystem::
 // the resources folder of the source tree the program was built from.
 std::filesystem::path resourcesDirectory();
 
+// The browser renderer's files: $QUENTA_WEB when set, else the web folder of the source tree the
+// program was built from.
+std::filesystem::path webDirectory();
+
 }  // namespace platform

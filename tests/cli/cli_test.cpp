@@ -53,11 +53,22 @@ TEST_F(CliTest, InfoTellsWhetherTheActivityStoreCanBeUsed) {
     EXPECT_EQ(text, "this is no database, but somebody's only copy");
 }
 
-TEST_F(CliTest, NoCommandShowsInfoAndTheCommands) {
-    const auto result = quenta({"--data-dir", directory.string()});
-    EXPECT_EQ(result.status, 0) << result.err;
-    EXPECT_NE(result.out.find("data directory:"), std::string::npos);
-    EXPECT_NE(result.out.find("Commands:"), std::string::npos);
+TEST_F(CliTest, NoCommandStartsTheUserInterface) {
+    // A listen address that cannot be used stops the UI before it serves, so the test can see
+    // which command ran without a server staying up.
+    const auto result = quenta({"--data-dir", directory.string(), "--listen", "nowhere"});
+    EXPECT_EQ(result.status, 2);
+    EXPECT_NE(result.err.find("--listen needs ADDRESS:PORT"), std::string::npos) << result.err;
+}
+
+TEST_F(CliTest, UiRefusesAnAddressItCannotListenOn) {
+    for (const auto* listen : {"127.0.0.1", ":80", "127.0.0.1:99999", "127.0.0.1:8o"}) {
+        const auto result = quenta({"ui", "--data-dir", directory.string(), "--listen", listen});
+        EXPECT_EQ(result.status, 2) << listen;
+    }
+    const auto taken = quenta({"ui", "--data-dir", directory.string(), "--listen", "203.0.113.1:0"});
+    EXPECT_EQ(taken.status, 1) << "an address this machine does not have";
+    EXPECT_NE(taken.err.find("cannot listen"), std::string::npos) << taken.err;
 }
 
 TEST_F(CliTest, MistakesAreReportedWithAFailingStatus) {

@@ -1,0 +1,95 @@
+#include "cli/ui_command.h"
+
+#include <ostream>
+
+#include "cli/session.h"
+#include "data/profile_dao.h"
+#include "platform/log.h"
+#include "platform/paths.h"
+#include "platform/ui/application.h"
+#include "platform/ui/ui_server.h"
+#include "settings/activites_list_vc.h"
+
+namespace cli {
+
+namespace {
+
+constexpr const char* kDefaultListen = "127.0.0.1:8080";
+
+// "HOST:PORT" or "[IPV6]:PORT"; none when it is not that.
+std::optional<std::pair<std::string, int>> parseListen(const std::string& text) {
+    const auto colon = text.rfind(':');
+    if (colon == std::string::npos || colon == 0 || colon + 1 == text.size()) return std::nullopt;
+    std::string host = text.substr(0, colon);
+    if (host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
+    int port = 0;
+    for (char c : text.substr(colon + 1)) {
+        if (c < '0' || c > '9' || port > 65535) return std::nullopt;
+        port = port * 10 + (c - '0');
+    }
+    if (port > 65535 || host.empty()) return std::nullopt;
+    return std::make_pair(host, port);
+}
+
+}  // namespace
+
+Command uiCommand() {
+    return Command{
+        "ui", "serve Quenta's screens to a browser",
+        std::string(
+            "usage: quenta ui [options]\n\n"
+            "Serves the screens at http://127.0.0.1:8080/ until stopped (Ctrl-C).\n\n"
+            "Options:\n"
+            "  --listen ADDRESS:PORT  where to listen (default 127.0.0.1:8080; port 0 picks a\n"
+            "                   free one). On any address but loopback every request needs\n"
+            "                   the access token printed in the URL.\n") +
+            kCommonOptionsHelp,
+        [](Arguments& arguments, CommandIO& io) {
+            Session session(arguments, io.err);
+            if (!session.ok()) return 1;
+            const auto listenText = arguments.value("--listen").value_or(kDefaultListen);
+            if (!reportUnknownOptions(arguments, io.err)) return 2;
+            const auto listen = parseListen(listenText);
+            if (!listen) {
+                io.err << "quenta: --listen needs ADDRESS:PORT, not '" << listenText << "'\n";
+                return 2;
+            }
+            auto loop =
+                std::dynamic_pointer_cast<platform::SystemRunLoop>(session.environment().runLoop);
+            if (!loop) return 1;
+
+            // Until the registration screen exists, a store without a profile gets an empty one.
+            SMProfileDAO profiles;
+            if (!profiles.getCurrentProfileWithError()) {
+                profiles.createProfileWithError();
+                profiles.saveUpdates();
+                platform::log("no profile yet: an empty one was created");
+            }
+
+            auto& application = platform::ui::Application::shared();
+            application.setRootNavigationController(
+                std::make_shared<platform::ui::NavigationController>(
+                    std::make_shared<SMActivitesListVC>()));
+
+            platform::ui::UiServer server(
+                *loop, {listen->first, listen->second, platform::webDirectory()},
+                [&application](const nlohmann::json& action) {
+                    std::string error;
+                    const bool ok = application.handleAction(action, error);
+                    return nlohmann::json{{"ok", ok}, {"error", error}};
+                });
+            std::string error;
+            if (!server.start(error)) {
+                io.err << "quenta: " << error << "\n";
+                return 1;
+            }
+            application.setDisplayListener(
+                [&server, &application] { server.publish(application.state()); });
+            io.out << "Quenta is at " << server.url() << "\n" << std::flush;
+            loop->run();
+            application.setDisplayListener(nullptr);
+            return 0;
+        }};
+}
+
+}  // namespace cli

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <memory>
+
+#include "data/profile.h"
+#include "forms/widget_render_vc.h"
+#include "platform/ui/alert_view.h"
+
+// The editor that adds an activity type or renames the one the list chose (the list passes it
+// through the application-wide entries of activity_type_keys.h). Names are unique regardless of
+// letter case: saving a name that some type of the profile already has (deleted or not) brings
+// that type back instead. A rename replaces the type record by a new one, which takes over the
+// old type's activities. Main thread only.
+class SMActivityAddNew : public SMWidgetRenderVC {
+  public:
+    static constexpr const char* kEditTitle = "Edit Activity";
+    static constexpr const char* kTitleKey = "activityaddnew.title";
+    static constexpr const char* kSectionKey = "activityaddnew.section.label";
+    static constexpr const char* kDoneButtonKey = "activityaddnew.donebutton.label";
+    static constexpr const char* kCancelButtonKey = "activityaddnew.cancelbutton.label";
+    static constexpr const char* kNameLabelKey = "activityaddnew.activity.label";
+    static constexpr const char* kValidationTitleKey = "activityaddnew.validation.title";
+    static constexpr const char* kValidationDescriptionKey =
+        "activityaddnew.validation.description";
+    static constexpr const char* kValidationButtonKey = "activityaddnew.validation.button";
+
+    SMActivityAddNew();
+
+    const std::shared_ptr<SMProfile>& profileInContext() const { return profileInContext_; }
+    const std::shared_ptr<SMWidget>& addNewActivityType() const { return addNewActivityType_; }
+    bool isRenaming() const { return renaming_; }
+
+    void leftButtonPressed() override;
+    void rightButtonPressed() override;
+
+  private:
+    // Revives the type of that name, renames the chosen type or adds a new one, and saves.
+    void saveActivityType(const std::string& name);
+    void goBack();
+
+    std::shared_ptr<SMProfile> profileInContext_;
+    std::shared_ptr<SMWidget> addNewActivityType_;
+    bool renaming_ = false;
+};
