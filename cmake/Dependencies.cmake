@@ -4,9 +4,15 @@ find_package(Threads REQUIRED)
 find_package(OpenSSL REQUIRED)
 find_package(nlohmann_json 3.10 REQUIRED)
 find_package(ICU REQUIRED COMPONENTS uc i18n)
+find_package(CURL REQUIRED)
+find_package(LibXml2 REQUIRED)
+find_package(ZLIB REQUIRED)
 
 set(QUENTA_CORE_LIBRARIES
     Threads::Threads
     OpenSSL::Crypto
     nlohmann_json::nlohmann_json
-    ICU::uc ICU::i18n)
+    ICU::uc ICU::i18n
+    CURL::libcurl
+    LibXml2::LibXml2
+    ZLIB::ZLIB)

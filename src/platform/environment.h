@@ -7,8 +7,10 @@
 
 #include "platform/clock.h"
 #include "platform/defaults.h"
+#include "platform/http_client.h"
 #include "platform/localization.h"
 #include "platform/notification_center.h"
+#include "platform/reachability.h"
 #include "platform/run_loop.h"
 
 namespace platform {
@@ -22,6 +24,8 @@ struct Environment {
     std::shared_ptr<NotificationCenter> notifications;
     std::shared_ptr<Defaults> defaults;
     std::shared_ptr<Localization> localization;
+    std::shared_ptr<HttpClient> http;
+    std::shared_ptr<Reachability> reachability;
     std::filesystem::path dataDirectory;
     std::thread::id mainThread = std::this_thread::get_id();
 

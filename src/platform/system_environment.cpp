@@ -12,6 +12,8 @@ std::shared_ptr<Environment> makeSystemEnvironment(const std::filesystem::path& 
     environment->dataDirectory = dataDirectory;
     environment->defaults = std::make_shared<Defaults>(dataDirectory / "defaults.json");
     environment->localization = std::make_shared<Localization>(Localization::forLanguage(language));
+    environment->http = std::make_shared<CurlHttpClient>();
+    environment->reachability = std::make_shared<SystemReachability>();
     return environment;
 }
 
