@@ -5,6 +5,7 @@
 #include <unicode/timezone.h>
 
 #include <memory>
+#include <mutex>
 
 namespace platform::date_format {
 
@@ -12,17 +13,38 @@ namespace {
 
 constexpr double kMillisecondsPerSecond = 1000.0;
 
+std::mutex& timeZoneMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::string& deviceTimeZoneName() {
+    static std::string name;
+    return name;
+}
+
 std::unique_ptr<icu::SimpleDateFormat> formatter(const std::string& pattern, const std::string& locale,
                                                  const std::string& timeZone) {
     UErrorCode status = U_ZERO_ERROR;
     auto result = std::make_unique<icu::SimpleDateFormat>(icu::UnicodeString::fromUTF8(pattern),
                                                           icu::Locale(locale.c_str()), status);
     if (U_FAILURE(status)) return nullptr;
-    if (!timeZone.empty()) result->adoptTimeZone(icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(timeZone)));
+    const std::string zone = timeZone.empty() ? deviceTimeZone() : timeZone;
+    if (!zone.empty()) result->adoptTimeZone(icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(zone)));
     return result;
 }
 
 }  // namespace
+
+void setDeviceTimeZone(const std::string& name) {
+    std::lock_guard lock(timeZoneMutex());
+    deviceTimeZoneName() = name;
+}
+
+std::string deviceTimeZone() {
+    std::lock_guard lock(timeZoneMutex());
+    return deviceTimeZoneName();
+}
 
 std::string format(Date date, const std::string& pattern, const std::string& locale, const std::string& timeZone) {
     auto dateFormat = formatter(pattern, locale, timeZone);
@@ -49,6 +71,9 @@ std::string shortTime(Date date, const std::string& locale) {
         locale.empty() ? icu::DateFormat::createTimeInstance(icu::DateFormat::kShort)
                        : icu::DateFormat::createTimeInstance(icu::DateFormat::kShort, icu::Locale(locale.c_str())));
     if (!dateFormat) return {};
+    if (const auto zone = deviceTimeZone(); !zone.empty()) {
+        dateFormat->adoptTimeZone(icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(zone)));
+    }
     icu::UnicodeString text;
     dateFormat->format(date.timeIntervalSince1970() * kMillisecondsPerSecond, text);
     std::string result;

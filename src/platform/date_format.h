@@ -9,6 +9,10 @@
 // one is named. Any thread.
 namespace platform::date_format {
 
+// The device's time zone: the system's unless set here (an IANA name; empty restores the system's).
+void setDeviceTimeZone(const std::string& name);
+std::string deviceTimeZone();
+
 std::string format(Date date, const std::string& pattern, const std::string& locale = "en_US",
                    const std::string& timeZone = "");
 
