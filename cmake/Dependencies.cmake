@@ -16,3 +16,6 @@ set(QUENTA_CORE_LIBRARIES
     CURL::libcurl
     LibXml2::LibXml2
     ZLIB::ZLIB)
+
+# The local HTTP servers the service tests start.
+pkg_check_modules(CPP_HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)

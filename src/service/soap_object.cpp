@@ -2,6 +2,8 @@
 
 #include "service/soap_value.h"
 
+bool SoapValue::operator==(const SoapValue& other) const { return value == other.value; }
+
 const SoapValue* findEntry(const SoapDictionary& dictionary, const std::string& key) {
     for (const auto& entry : dictionary) {
         if (entry.key == key) return &entry.value;

@@ -47,6 +47,8 @@ struct SoapValue {
     SoapValue(T&& v) : value(std::forward<T>(v)) {}
     SoapValue(const char* text) : value(std::string(text)) {}
 
+    bool operator==(const SoapValue& other) const;
+
     bool isNothing() const { return std::holds_alternative<std::monostate>(value); }
     template <typename T>
     const T* get() const {
@@ -57,6 +59,7 @@ struct SoapValue {
 struct SoapEntry {
     std::string key;
     SoapValue value;
+    bool operator==(const SoapEntry&) const = default;
 };
 
 // The entry of `key`, or nullptr.

@@ -1,0 +1,37 @@
+#include "service/sharing_state_source.h"
+
+#include "platform/environment.h"
+
+namespace {
+
+struct Sources {
+    SharingStateSource::Probe twitter;
+    SharingStateSource::Probe facebook;
+    SharingStateSource::PreferenceReader preferences;
+};
+
+Sources& sources() {
+    static Sources* instance = [] {
+        auto* created = new Sources();
+        platform::Environment::addResetHook([created] { *created = Sources(); });
+        return created;
+    }();
+    return *instance;
+}
+
+}  // namespace
+
+void SharingStateSource::setTwitterSignedInProbe(Probe probe) { sources().twitter = std::move(probe); }
+
+void SharingStateSource::setFacebookSignedInProbe(Probe probe) { sources().facebook = std::move(probe); }
+
+void SharingStateSource::setPreferenceReader(PreferenceReader reader) { sources().preferences = std::move(reader); }
+
+SharingState SharingStateSource::current() {
+    SharingState state;
+    state.preference = sources().preferences;
+    state.twitterSignedIn = sources().twitter && sources().twitter();
+    state.facebookSignedIn = sources().facebook && sources().facebook();
+    state.uploadedWithAutoShare = platform::env().defaults->boolForKey(kWorkoutUploadedWithAutoShareKey);
+    return state;
+}
