@@ -22,13 +22,21 @@ std::string ReceivedRequest::header(const std::string& name) const {
 }
 
 struct LocalHttpServer::Impl {
-    httplib::Server server;
+    std::unique_ptr<httplib::Server> server;
     std::thread thread;
     mutable std::mutex mutex;
     std::vector<ReceivedRequest> received;
 };
 
-LocalHttpServer::LocalHttpServer(Responder respond) : impl_(std::make_unique<Impl>()) {
+LocalHttpServer::LocalHttpServer(Responder respond, Transport transport) : impl_(std::make_unique<Impl>()) {
+    if (transport == Transport::TlsWithSelfSignedCertificate) {
+        const std::string directory = std::string(QUENTA_TEST_FIXTURES) + "/service/";
+        impl_->server = std::make_unique<httplib::SSLServer>((directory + "selfsigned.crt").c_str(),
+                                                             (directory + "selfsigned.key").c_str());
+        scheme_ = "https";
+    } else {
+        impl_->server = std::make_unique<httplib::Server>();
+    }
     auto handler = [this, respond](const httplib::Request& request, httplib::Response& response) {
         ReceivedRequest copy{request.method, request.path, {}, request.body};
         for (const auto& [key, value] : request.headers) copy.headers.emplace_back(key, value);
@@ -41,21 +49,21 @@ LocalHttpServer::LocalHttpServer(Responder respond) : impl_(std::make_unique<Imp
         for (const auto& [key, value] : reply.headers) response.set_header(key, value);
         response.set_content(reply.body, reply.contentType);
     };
-    impl_->server.Post(".*", handler);
-    impl_->server.Get(".*", handler);
-    port_ = impl_->server.bind_to_any_port("127.0.0.1");
+    impl_->server->Post(".*", handler);
+    impl_->server->Get(".*", handler);
+    port_ = impl_->server->bind_to_any_port("127.0.0.1");
     if (port_ <= 0) throw std::runtime_error("cannot listen on 127.0.0.1");
-    impl_->thread = std::thread([this] { impl_->server.listen_after_bind(); });
-    while (!impl_->server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    impl_->thread = std::thread([this] { impl_->server->listen_after_bind(); });
+    while (!impl_->server->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 LocalHttpServer::~LocalHttpServer() {
-    impl_->server.stop();
+    impl_->server->stop();
     impl_->thread.join();
 }
 
 std::string LocalHttpServer::url(const std::string& path) const {
-    return "http://127.0.0.1:" + std::to_string(port_) + path;
+    return scheme_ + "://127.0.0.1:" + std::to_string(port_) + path;
 }
 
 std::vector<ReceivedRequest> LocalHttpServer::received() const {
@@ -99,6 +107,8 @@ ClosingServer::~ClosingServer() {
     ::close(impl_->listener);
     impl_->thread.join();
 }
+
+int ClosingServer::port() const { return impl_->port; }
 
 std::string ClosingServer::url() const { return "http://127.0.0.1:" + std::to_string(impl_->port) + "/service.asmx"; }
 

@@ -33,7 +33,9 @@ class LocalHttpServer {
 public:
     using Responder = std::function<CannedReply(const ReceivedRequest&)>;
 
-    explicit LocalHttpServer(Responder respond);
+    enum class Transport { Plain, TlsWithSelfSignedCertificate };
+
+    explicit LocalHttpServer(Responder respond, Transport transport = Transport::Plain);
     ~LocalHttpServer();
 
     std::string url(const std::string& path = "/") const;
@@ -44,6 +46,7 @@ private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
     int port_ = 0;
+    std::string scheme_ = "http";
 };
 
 // A server that accepts connections on 127.0.0.1, reads the request and closes the connection
@@ -53,6 +56,7 @@ public:
     ClosingServer();
     ~ClosingServer();
     std::string url() const;
+    int port() const;
 
 private:
     struct Impl;
