@@ -17,6 +17,12 @@ void initialiseOnce() {
     std::call_once(once, [] { xmlInitParser(); });
 }
 
+// libxml2 reports some input problems (encodings) through its generic handler whatever the parse
+// options say; a reply we cannot read is reported to the caller instead.
+void ignoreGenericError(void*, const char*, ...) {}
+
+void silenceGenericErrors() { xmlSetGenericErrorFunc(nullptr, &ignoreGenericError); }
+
 std::string text(const xmlChar* value) { return value ? reinterpret_cast<const char*>(value) : std::string(); }
 
 const xmlChar* chars(const std::string& value) { return reinterpret_cast<const xmlChar*>(value.c_str()); }
@@ -102,6 +108,7 @@ std::optional<Node> Node::findNode(const std::string& xpath, const std::map<std:
 
 std::shared_ptr<Document> Document::parse(std::string_view text, Error* error) {
     initialiseOnce();
+    silenceGenericErrors();
     xmlDoc* document = nullptr;
     if (!text.empty() && text.size() <= static_cast<std::size_t>(INT_MAX)) {
         document = xmlReadMemory(text.data(), static_cast<int>(text.size()), nullptr, nullptr,

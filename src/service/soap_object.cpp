@@ -12,7 +12,7 @@ const SoapValue* findEntry(const SoapDictionary& dictionary, const std::string& 
 }
 
 void setEntry(SoapDictionary& dictionary, const std::string& key, SoapValue value) {
-    for (auto& entry : dictionary) {
+    for (auto& entry : dictionary.entries()) {
         if (entry.key == key) {
             entry.value = std::move(value);
             return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <variant>
@@ -12,7 +13,32 @@ class SoapObject;
 struct SoapEntry;
 
 using SoapBytes = std::vector<std::uint8_t>;
-using SoapDictionary = std::vector<SoapEntry>;  // keys in insertion order, each key once
+
+// Entries in insertion order, each key once. Its members are defined once SoapEntry is complete,
+// so that a dictionary can sit inside a SoapValue that its entries hold.
+class SoapDictionary {
+public:
+    using const_iterator = std::vector<SoapEntry>::const_iterator;
+
+    SoapDictionary();
+    SoapDictionary(std::initializer_list<SoapEntry> entries);
+    SoapDictionary(const SoapDictionary&);
+    SoapDictionary(SoapDictionary&&) noexcept;
+    SoapDictionary& operator=(const SoapDictionary&);
+    SoapDictionary& operator=(SoapDictionary&&) noexcept;
+    ~SoapDictionary();
+    bool operator==(const SoapDictionary& other) const;
+
+    bool empty() const;
+    std::size_t size() const;
+    const_iterator begin() const;
+    const_iterator end() const;
+    void push_back(SoapEntry entry);
+    std::vector<SoapEntry>& entries() { return entries_; }
+
+private:
+    std::vector<SoapEntry> entries_;
+};
 
 // A decimal number kept as its canonical text, so no digit is lost to binary floating point.
 struct SoapDecimal {
@@ -66,3 +92,17 @@ struct SoapEntry {
 const SoapValue* findEntry(const SoapDictionary& dictionary, const std::string& key);
 // Sets `key` to `value`, replacing an entry of that key in place.
 void setEntry(SoapDictionary& dictionary, const std::string& key, SoapValue value);
+
+inline SoapDictionary::SoapDictionary() = default;
+inline SoapDictionary::SoapDictionary(std::initializer_list<SoapEntry> entries) : entries_(entries) {}
+inline SoapDictionary::SoapDictionary(const SoapDictionary&) = default;
+inline SoapDictionary::SoapDictionary(SoapDictionary&&) noexcept = default;
+inline SoapDictionary& SoapDictionary::operator=(const SoapDictionary&) = default;
+inline SoapDictionary& SoapDictionary::operator=(SoapDictionary&&) noexcept = default;
+inline SoapDictionary::~SoapDictionary() = default;
+inline bool SoapDictionary::operator==(const SoapDictionary& other) const { return entries_ == other.entries_; }
+inline bool SoapDictionary::empty() const { return entries_.empty(); }
+inline std::size_t SoapDictionary::size() const { return entries_.size(); }
+inline SoapDictionary::const_iterator SoapDictionary::begin() const { return entries_.begin(); }
+inline SoapDictionary::const_iterator SoapDictionary::end() const { return entries_.end(); }
+inline void SoapDictionary::push_back(SoapEntry entry) { entries_.push_back(std::move(entry)); }
