@@ -4,7 +4,8 @@
 #include <cstdio>
 
 std::string SMUnit::formatNSTimeIntervalAsNSString(double seconds) {
-    const long long whole = std::isfinite(seconds) && seconds > 0 ? static_cast<long long>(seconds) : 0;
+    const long long whole =
+        std::isfinite(seconds) && seconds > 0 ? static_cast<long long>(seconds) : 0;
     const long long hours = whole / 3600;
     const int minutes = static_cast<int>(whole / 60 % 60);
     const int rest = static_cast<int>(whole % 60);

@@ -1,0 +1,242 @@
+#include "data/activity_dao.h"
+
+#include "data/new_record.h"
+#include "data/profile_dao.h"
+
+using data::Comparison;
+using data::Predicate;
+
+namespace {
+
+std::shared_ptr<data::ObjectContext> context() {
+    return SMCoreDataContext::getSharedDataContext();
+}
+
+template <class T>
+std::shared_ptr<T> insertWithUuid(const std::string& uuid) {
+    auto record = context()->insertNewObject<T>();
+    record->setUuid(uuid);
+    return record;
+}
+
+Predicate notDeletedOf(const std::shared_ptr<SMProfile>& profile) {
+    return Predicate::where("deleted", Comparison::NotEqual, true)
+        .andWhere("parentProfile", Comparison::Equal, profile);
+}
+
+}  // namespace
+
+std::shared_ptr<SMActivity> SMActivityDAO::addActivityWithStartTime(
+    platform::Date startTime, const std::shared_ptr<SMActivityType>& activityType) {
+    auto activity = data::insertNewRecord<SMActivity>(startTime);
+    activity->setStartTime(startTime);
+    activity->setActivityType(activityType);
+    activity->setParentProfile(getCurrentProfile());
+    activity->setManual(false);
+    activity->setSteps(0);
+    saveUpdates();
+    return activity;
+}
+
+std::shared_ptr<SMTimedSegment> SMActivityDAO::addTimedSegmentWithStartTime(
+    platform::Date startTime, const std::shared_ptr<SMActivity>& activity) {
+    auto segment = data::insertNewRecord<SMTimedSegment>(startTime);
+    segment->setStartTime(startTime);
+    segment->setActivity(activity);
+    saveUpdates();
+    return segment;
+}
+
+std::shared_ptr<SMGPSData> SMActivityDAO::addGPSDataToActivity(
+    const std::shared_ptr<SMActivity>& activity,
+    const std::shared_ptr<SMTimedSegment>& timedSegment,
+    const std::optional<platform::Location>& gpsLocationData, double distance) {
+    const platform::Location location =
+        gpsLocationData.value_or(platform::Location{0, 0, 0, 0, 0, data::currentTime()});
+    auto sample = data::insertNewRecord<SMGPSData>(location.timestamp);
+    sample->setLocation(location);
+    sample->setDistance(distance);
+    sample->setActivity(activity);
+    sample->setTimedSegment(timedSegment);
+    saveUpdates();
+    return sample;
+}
+
+std::shared_ptr<SMSplits> SMActivityDAO::createSMSplitWithActivity(
+    const std::shared_ptr<SMActivity>& activity, const std::shared_ptr<SMGPSData>& GPSData) {
+    auto split = data::insertNewRecord<SMSplits>(data::currentTime());
+    split->setGPSData(GPSData);
+    split->setParentActivity(activity);
+    return split;
+}
+
+std::shared_ptr<SMActivityMeta> SMActivityDAO::addActivityMetaToActivity(
+    const std::shared_ptr<SMActivity>& activity, const std::string& withValue,
+    const std::string& andName) {
+    auto meta = data::insertNewRecord<SMActivityMeta>(data::currentTime());
+    meta->setName(andName);
+    meta->setValue(withValue);
+    meta->setParentActivity(activity);
+    saveUpdates();
+    return meta;
+}
+
+std::shared_ptr<SMActivity> SMActivityDAO::createManualActivityWithLabel(
+    const std::string& label, const std::shared_ptr<SMActivityType>& activityType, double duration,
+    platform::Date startTime, double distance) {
+    auto activity = data::insertNewRecord<SMActivity>(data::currentTime());
+    activity->setParentProfile(getCurrentProfile());
+    activity->setLabel(label);
+    activity->setActivityType(activityType);
+    activity->setDuration(duration);
+    activity->setStartTime(startTime);
+    activity->setKmDistance(distance);
+    activity->setManual(true);
+    activity->setState(4);
+    saveUpdates();
+    return activity;
+}
+
+void SMActivityDAO::addLabel(const std::string& label,
+                             const std::shared_ptr<SMActivity>& toActivity) {
+    toActivity->setLabel(label);
+    toActivity->setLastUpdatedTime(data::currentTime());
+    saveUpdates();
+}
+
+std::shared_ptr<SMActivityType> SMActivityDAO::createActivityTypeWithProfile(
+    const std::shared_ptr<SMProfile>& profile, std::string*) {
+    auto type = data::insertNewRecord<SMActivityType>(data::currentTime());
+    type->setParentProfile(profile);
+    return type;
+}
+
+std::shared_ptr<SMActivity> SMActivityDAO::createActivityWithUuid(const std::string& uuid) {
+    return insertWithUuid<SMActivity>(uuid);
+}
+std::shared_ptr<SMTimedSegment> SMActivityDAO::createTimedSegmentWithUuid(const std::string& uuid) {
+    return insertWithUuid<SMTimedSegment>(uuid);
+}
+std::shared_ptr<SMGPSData> SMActivityDAO::createGPSDataWithUuid(const std::string& uuid) {
+    return insertWithUuid<SMGPSData>(uuid);
+}
+std::shared_ptr<SMSplits> SMActivityDAO::createSplitsWithUuid(const std::string& uuid) {
+    return insertWithUuid<SMSplits>(uuid);
+}
+std::shared_ptr<SMPhoto> SMActivityDAO::createPhotoWithUuid(const std::string& uuid) {
+    return insertWithUuid<SMPhoto>(uuid);
+}
+
+void SMActivityDAO::deleteTimedSegment(const std::shared_ptr<SMTimedSegment>& timedSegment) {
+    auto shared = context();
+    for (const auto& sample : getOrderGPSDataForTimedSegment(timedSegment, true))
+        shared->deleteObject(sample);
+    shared->deleteObject(timedSegment);
+    saveUpdates();
+}
+
+void SMActivityDAO::deleteActivity(const std::shared_ptr<SMActivity>& activity) {
+    context()->deleteObject(activity);
+    saveUpdates();
+}
+
+bool SMActivityDAO::saveUpdates(std::string* error) {
+    return context()->save(error);
+}
+void SMActivityDAO::saveUpdates() {
+    saveUpdates(nullptr);
+}
+void SMActivityDAO::saveUpdatesAndSync() {
+    saveUpdates(nullptr);
+}
+
+std::vector<std::shared_ptr<SMActivity>> SMActivityDAO::getActivitiesListWithProfile(
+    const std::shared_ptr<SMProfile>& profile, bool showdeleted) {
+    const auto predicate = showdeleted
+                               ? Predicate::where("parentProfile", Comparison::Equal, profile)
+                               : notDeletedOf(profile);
+    return context()->fetch<SMActivity>(predicate, {{"createdTime", false}});
+}
+
+std::vector<std::shared_ptr<SMActivity>> SMActivityDAO::getActivitiesListWithError(
+    std::string*, bool showdeleted) {
+    return getActivitiesListWithProfile(getCurrentProfile(), showdeleted);
+}
+
+std::vector<std::shared_ptr<SMActivity>> SMActivityDAO::getActivitiesNotOlderThanDate(
+    platform::Date date, const std::shared_ptr<SMProfile>& withProfile) {
+    const auto predicate = Predicate::where("startTime", Comparison::GreaterOrEqual, date)
+                               .andWhere("deleted", Comparison::NotEqual, true)
+                               .andWhere("parentProfile", Comparison::Equal, withProfile);
+    return context()->fetch<SMActivity>(predicate, {{"startTime", true}});
+}
+
+std::vector<std::shared_ptr<SMActivityType>> SMActivityDAO::getActivityTypesListWithProfile(
+    const std::shared_ptr<SMProfile>& profile, std::string* error) {
+    return context()->fetch<SMActivityType>(
+        Predicate::where("parentProfile", Comparison::Equal, profile), {{"createdTime", true}},
+        error);
+}
+
+std::vector<std::shared_ptr<SMSplits>> SMActivityDAO::getOrderedSMSplitsWithActivity(
+    const std::shared_ptr<SMActivity>& activity, bool ascending) {
+    return context()->fetch<SMSplits>(
+        Predicate::where("parentActivity", Comparison::Equal, activity), {{"distance", ascending}});
+}
+
+std::vector<std::shared_ptr<SMGPSData>> SMActivityDAO::getOrderGPSDataForActivity(
+    const std::shared_ptr<SMActivity>& activity, bool ascending) {
+    return context()->fetch<SMGPSData>(Predicate::where("activity", Comparison::Equal, activity),
+                                       {{"timecaptured", ascending}});
+}
+
+std::vector<std::shared_ptr<SMGPSData>> SMActivityDAO::getOrderGPSDataForTimedSegment(
+    const std::shared_ptr<SMTimedSegment>& timedSegment, bool ascending) {
+    return context()->fetch<SMGPSData>(
+        Predicate::where("timedSegment", Comparison::Equal, timedSegment),
+        {{"timecaptured", ascending}});
+}
+
+std::vector<std::shared_ptr<SMGPSData>> SMActivityDAO::getOrderGPSDataForTimedSegment(
+    const std::shared_ptr<SMTimedSegment>& timedSegment, bool ascending,
+    platform::Date currentTime) {
+    const auto predicate = Predicate::where("timedSegment", Comparison::Equal, timedSegment)
+                               .andWhere("timecaptured", Comparison::Less, currentTime);
+    return context()->fetch<SMGPSData>(predicate, {{"timecaptured", ascending}});
+}
+
+std::vector<std::shared_ptr<SMPhoto>> SMActivityDAO::getPhotosForActivity(
+    const std::shared_ptr<SMActivity>& activity) {
+    return context()->fetch<SMPhoto>(
+        Predicate::where("parentActivity", Comparison::Equal, activity));
+}
+
+std::shared_ptr<data::ManagedObject> SMActivityDAO::findObjectByUuid(
+    const std::string& uuid, const std::string& objectType) {
+    const auto* entity = data::ObjectModel::shared().entityNamed(objectType);
+    if (!entity) return nullptr;
+    auto found = context()->executeFetchRequest(
+        {entity->kind, Predicate::where("uuid", Comparison::Equal, uuid), {}});
+    // A uuid shared by several records (possible for records read from their JSON form) names none.
+    return found.size() == 1 ? found.front() : nullptr;
+}
+
+std::shared_ptr<SMActivity> SMActivityDAO::findActivityByUuid(const std::string& uuid) {
+    return std::static_pointer_cast<SMActivity>(findObjectByUuid(uuid, "SMActivity"));
+}
+std::shared_ptr<SMTimedSegment> SMActivityDAO::findTimedSegmentByUuid(const std::string& uuid) {
+    return std::static_pointer_cast<SMTimedSegment>(findObjectByUuid(uuid, "SMTimedSegment"));
+}
+std::shared_ptr<SMGPSData> SMActivityDAO::findGPSDataByUuid(const std::string& uuid) {
+    return std::static_pointer_cast<SMGPSData>(findObjectByUuid(uuid, "SMGPSData"));
+}
+std::shared_ptr<SMSplits> SMActivityDAO::findSplitsByUuid(const std::string& uuid) {
+    return std::static_pointer_cast<SMSplits>(findObjectByUuid(uuid, "SMSplits"));
+}
+std::shared_ptr<SMPhoto> SMActivityDAO::findPhotoByUuid(const std::string& uuid) {
+    return std::static_pointer_cast<SMPhoto>(findObjectByUuid(uuid, "SMPhoto"));
+}
+
+std::shared_ptr<SMProfile> SMActivityDAO::getCurrentProfile() {
+    return SMProfileDAO().getCurrentProfileWithError();
+}

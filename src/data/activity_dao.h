@@ -1,0 +1,107 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "data/activity.h"
+#include "data/activity_meta.h"
+#include "data/activity_type.h"
+#include "data/gps_data.h"
+#include "data/photo.h"
+#include "data/profile.h"
+#include "data/splits.h"
+#include "data/timed_segment.h"
+#include "platform/date.h"
+#include "platform/location.h"
+
+// Activities and everything hanging off them (segments, samples, splits, photos, notes) and the
+// profile's activity types: creating, fetching, saving and deleting. Stateless; create one where
+// needed. Every operation works on the calling thread's context and its records stay on that
+// thread. "Saves" means the context is saved at once; a failed save keeps the records in the
+// context for the next one. Fetch failures give empty results.
+class SMActivityDAO {
+  public:
+    // --- creating and changing records ---
+    // New activity of the current profile starting at `startTime` (also its time stamps). Saves.
+    std::shared_ptr<SMActivity> addActivityWithStartTime(
+        platform::Date startTime, const std::shared_ptr<SMActivityType>& activityType);
+    // New segment of `activity` starting at `startTime`. Saves.
+    std::shared_ptr<SMTimedSegment> addTimedSegmentWithStartTime(
+        platform::Date startTime, const std::shared_ptr<SMActivity>& activity);
+    // New sample of the activity and segment from the fix (no fix: zero coordinates and time
+    // stamps taken from now), `distance` metres to the next fix. Saves. Returns the sample.
+    std::shared_ptr<SMGPSData> addGPSDataToActivity(
+        const std::shared_ptr<SMActivity>& activity,
+        const std::shared_ptr<SMTimedSegment>& timedSegment,
+        const std::optional<platform::Location>& gpsLocationData, double distance);
+    // New split ending at `GPSData`. Not saved.
+    std::shared_ptr<SMSplits> createSMSplitWithActivity(const std::shared_ptr<SMActivity>& activity,
+                                                        const std::shared_ptr<SMGPSData>& GPSData);
+    // New note on the activity. Saves.
+    std::shared_ptr<SMActivityMeta> addActivityMetaToActivity(
+        const std::shared_ptr<SMActivity>& activity, const std::string& withValue,
+        const std::string& andName);
+    // New complete (state 4) manual activity of the current profile. Saves.
+    std::shared_ptr<SMActivity> createManualActivityWithLabel(
+        const std::string& label, const std::shared_ptr<SMActivityType>& activityType,
+        double duration, platform::Date startTime, double distance);
+    void addLabel(const std::string& label, const std::shared_ptr<SMActivity>& toActivity);
+    // New activity type owned by `profile`. Not saved.
+    std::shared_ptr<SMActivityType> createActivityTypeWithProfile(
+        const std::shared_ptr<SMProfile>& profile, std::string* error = nullptr);
+    // Empty records carrying only `uuid`, for records read from their JSON form. Not saved.
+    std::shared_ptr<SMActivity> createActivityWithUuid(const std::string& uuid);
+    std::shared_ptr<SMTimedSegment> createTimedSegmentWithUuid(const std::string& uuid);
+    std::shared_ptr<SMGPSData> createGPSDataWithUuid(const std::string& uuid);
+    std::shared_ptr<SMSplits> createSplitsWithUuid(const std::string& uuid);
+    std::shared_ptr<SMPhoto> createPhotoWithUuid(const std::string& uuid);
+
+    // --- deleting (from the store, not the soft-delete flag) ---
+    // Removes the segment with its samples. Saves.
+    void deleteTimedSegment(const std::shared_ptr<SMTimedSegment>& timedSegment);
+    // Removes the activity with its segments, samples, splits, photos and notes. Saves.
+    void deleteActivity(const std::shared_ptr<SMActivity>& activity);
+
+    // --- saving ---
+    bool saveUpdates(std::string* error);
+    void saveUpdates();
+    void saveUpdatesAndSync();
+
+    // --- queries ---
+    // The profile's activities, newest created first; soft-deleted ones only when asked.
+    std::vector<std::shared_ptr<SMActivity>> getActivitiesListWithProfile(
+        const std::shared_ptr<SMProfile>& profile, bool showdeleted);
+    std::vector<std::shared_ptr<SMActivity>> getActivitiesListWithError(std::string* error,
+                                                                        bool showdeleted);
+    // The profile's activities not soft-deleted that started at or after `date`, oldest first.
+    std::vector<std::shared_ptr<SMActivity>> getActivitiesNotOlderThanDate(
+        platform::Date date, const std::shared_ptr<SMProfile>& withProfile);
+    // All the profile's activity types, soft-deleted ones included, oldest first.
+    std::vector<std::shared_ptr<SMActivityType>> getActivityTypesListWithProfile(
+        const std::shared_ptr<SMProfile>& profile, std::string* error = nullptr);
+    std::vector<std::shared_ptr<SMSplits>> getOrderedSMSplitsWithActivity(
+        const std::shared_ptr<SMActivity>& activity, bool ascending);
+    // Samples in capture order.
+    std::vector<std::shared_ptr<SMGPSData>> getOrderGPSDataForActivity(
+        const std::shared_ptr<SMActivity>& activity, bool ascending);
+    std::vector<std::shared_ptr<SMGPSData>> getOrderGPSDataForTimedSegment(
+        const std::shared_ptr<SMTimedSegment>& timedSegment, bool ascending);
+    // Only the samples captured before `currentTime`.
+    std::vector<std::shared_ptr<SMGPSData>> getOrderGPSDataForTimedSegment(
+        const std::shared_ptr<SMTimedSegment>& timedSegment, bool ascending,
+        platform::Date currentTime);
+    std::vector<std::shared_ptr<SMPhoto>> getPhotosForActivity(
+        const std::shared_ptr<SMActivity>& activity);
+    // The record of entity `objectType` (e.g. "SMActivity") with this uuid, when exactly one has
+    // it.
+    std::shared_ptr<data::ManagedObject> findObjectByUuid(const std::string& uuid,
+                                                          const std::string& objectType);
+    std::shared_ptr<SMActivity> findActivityByUuid(const std::string& uuid);
+    std::shared_ptr<SMTimedSegment> findTimedSegmentByUuid(const std::string& uuid);
+    std::shared_ptr<SMGPSData> findGPSDataByUuid(const std::string& uuid);
+    std::shared_ptr<SMSplits> findSplitsByUuid(const std::string& uuid);
+    std::shared_ptr<SMPhoto> findPhotoByUuid(const std::string& uuid);
+    std::shared_ptr<SMProfile> getCurrentProfile();
+};

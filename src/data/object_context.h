@@ -1,0 +1,145 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+#include "data/managed_object.h"
+#include "data/predicate.h"
+
+namespace SQLite {
+class Database;
+class Statement;
+}  // namespace SQLite
+
+namespace data {
+
+class ObjectStore;
+
+// Posted on the saving thread before a save writes anything; object: the `ObjectContext*`.
+// Observers may still change records; the changes are part of the save.
+inline constexpr const char* kObjectContextWillSaveNotification = "ObjectContextWillSave";
+// Posted on the saving thread after a save has committed; object: the
+// `std::shared_ptr<const ContextDidSaveInfo>` describing it (plain values, safe on any thread).
+inline constexpr const char* kObjectContextDidSaveNotification = "ObjectContextDidSave";
+
+struct SavedObject {
+    EntityKind entity;
+    std::int64_t objectID;
+    std::int64_t version;
+    std::uint64_t changedMask;  // updated records: which attributes changed
+    std::vector<Value> values;  // updated records: every attribute after the save
+};
+
+struct ContextDidSaveInfo {
+    const ObjectContext* context;
+    std::vector<SavedObject> inserted;
+    std::vector<SavedObject> updated;
+    std::vector<SavedObject> deleted;
+};
+
+// One thread's view of the store, with its own SQLite connection. It keeps one object per
+// stored record it has met (the identity map) for as long as it lives or until `reset()`,
+// tracks inserted, updated and deleted objects, and writes them all in one transaction on
+// `save()`. Fetches return the stored records that match, overlaid with the pending changes.
+//
+// Use it only on the thread that created it. The one exception is
+// `mergeChangesFromContextDidSave`, which any thread may call: the changes are queued and the
+// owning thread takes them in at its next use of the context or of one of its objects.
+//
+// Failures (closed store, SQL errors) give empty results and the reason in `error`; a failed
+// save rolls back and keeps every pending change for the next one.
+class ObjectContext : public std::enable_shared_from_this<ObjectContext> {
+  public:
+    explicit ObjectContext(std::shared_ptr<ObjectStore> store);
+    ~ObjectContext();
+    ObjectContext(const ObjectContext&) = delete;
+    ObjectContext& operator=(const ObjectContext&) = delete;
+
+    const std::shared_ptr<ObjectStore>& store() const { return store_; }
+    std::thread::id ownerThread() const { return ownerThread_; }
+
+    std::shared_ptr<ManagedObject> insertNewObject(EntityKind entity);
+    template <class T>
+    std::shared_ptr<T> insertNewObject() {
+        return std::static_pointer_cast<T>(insertNewObject(T::kEntity));
+    }
+    // Marks the object for deletion and applies the delete rules at once: records that belong
+    // to it are deleted too, records that merely point at it lose the link.
+    void deleteObject(const std::shared_ptr<ManagedObject>& object);
+
+    std::vector<std::shared_ptr<ManagedObject>> executeFetchRequest(const FetchRequest& request,
+                                                                    std::string* error = nullptr);
+    template <class T>
+    std::vector<std::shared_ptr<T>> fetch(const Predicate& predicate = {},
+                                          std::vector<SortDescriptor> sort = {},
+                                          std::string* error = nullptr) {
+        std::vector<std::shared_ptr<T>> result;
+        for (auto& object : executeFetchRequest({T::kEntity, predicate, std::move(sort)}, error)) {
+            result.push_back(std::static_pointer_cast<T>(std::move(object)));
+        }
+        return result;
+    }
+    std::size_t countForFetchRequest(const FetchRequest& request, std::string* error = nullptr);
+
+    // The object for a record ID: the registered one, else read from the store; nothing when
+    // there is no such record or it is deleted in this context.
+    std::shared_ptr<ManagedObject> objectWithID(EntityKind entity, std::int64_t objectID);
+
+    bool hasChanges() const;
+    bool save(std::string* error = nullptr);
+    // Drops every unsaved change and forgets every registered object (they become detached).
+    void reset();
+
+    const std::vector<std::shared_ptr<ManagedObject>>& insertedObjects() const { return inserted_; }
+    const std::vector<std::shared_ptr<ManagedObject>>& updatedObjects() const { return updated_; }
+    const std::vector<std::shared_ptr<ManagedObject>>& deletedObjects() const { return deleted_; }
+    std::size_t registeredObjectCount() const;
+
+    // Any thread. Applies another context's saved changes to the objects registered here:
+    // attributes this context has not changed itself take the saved values; records deleted
+    // there are dropped here.
+    void mergeChangesFromContextDidSave(std::shared_ptr<const ContextDidSaveInfo> info);
+    // Takes in merges queued by other threads. Called by every operation; cheap when none wait.
+    void processPendingMerges() {
+        if (mergesWaiting_.load(std::memory_order_acquire)) applyPendingMerges();
+    }
+
+  private:
+    friend class ManagedObject;
+
+    void objectDidChange(ManagedObject& object);
+    void applyPendingMerges();
+    void applyMerge(const ContextDidSaveInfo& info);
+    void detach(ManagedObject& object);
+    void forget(const std::shared_ptr<ManagedObject>& object);
+    void deleteRecursively(const std::shared_ptr<ManagedObject>& object);
+    std::shared_ptr<ManagedObject> registerRow(const EntityDescription& entity,
+                                               SQLite::Statement& row);
+    std::vector<std::int64_t> storedMatches(const ResolvedRequest& request, std::string* error);
+    std::vector<std::shared_ptr<ManagedObject>> fetchResolved(const ResolvedRequest& request,
+                                                              std::string* error);
+    bool writeChanges(std::string* error);
+    SQLite::Statement& statement(const std::string& sql);
+    bool ensureConnection(std::string* error);
+
+    std::shared_ptr<ObjectStore> store_;
+    std::thread::id ownerThread_;
+    std::unique_ptr<SQLite::Database> database_;
+    std::unordered_map<std::string, std::unique_ptr<SQLite::Statement>> statements_;
+    std::vector<std::unordered_map<std::int64_t, std::shared_ptr<ManagedObject>>> registered_;
+    std::vector<std::shared_ptr<ManagedObject>> inserted_;
+    std::vector<std::shared_ptr<ManagedObject>> updated_;
+    std::vector<std::shared_ptr<ManagedObject>> deleted_;
+
+    std::mutex mergesMutex_;
+    std::vector<std::shared_ptr<const ContextDidSaveInfo>> pendingMerges_;
+    std::atomic<bool> mergesWaiting_ = false;
+};
+
+}  // namespace data

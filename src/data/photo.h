@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "data/managed_object.h"
+
+class SMActivity;
+class SMGPSData;
+
+// A photo taken while recording. The image lives in a file named by the uuid, not in `data`.
+class SMPhoto : public data::ManagedObject {
+  public:
+    static constexpr data::EntityKind kEntity = data::EntityKind::Photo;
+    enum Attribute : std::size_t {
+        kData = data::kCommonAttributeCount,
+        kOrient,
+        kLocation,
+        kParentActivity,
+    };
+
+    SMPhoto() : ManagedObject(kEntity) {}
+
+    std::optional<std::string> data() const { return stringAt(kData); }
+    void setData(const std::optional<std::string>& value) { setStringAt(kData, value); }
+    std::int64_t orient() const { return integerAt(kOrient); }
+    void setOrient(std::int64_t value) { setValueAt(kOrient, data::Value(value)); }
+    std::shared_ptr<SMGPSData> location() const;
+    void setLocation(const std::shared_ptr<SMGPSData>& value);
+    std::shared_ptr<SMActivity> parentActivity() const;
+    void setParentActivity(const std::shared_ptr<SMActivity>& value);
+};

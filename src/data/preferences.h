@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "data/managed_object.h"
+
+class SMProfile;
+
+// One named setting of a profile, its value as text.
+class SMPreferences : public data::ManagedObject {
+  public:
+    static constexpr data::EntityKind kEntity = data::EntityKind::Preferences;
+    enum Attribute : std::size_t {
+        kName = data::kCommonAttributeCount,
+        kValue,
+        kParentProfile,
+    };
+
+    SMPreferences() : ManagedObject(kEntity) {}
+
+    std::optional<std::string> name() const { return stringAt(kName); }
+    void setName(const std::optional<std::string>& value) { setStringAt(kName, value); }
+    std::optional<std::string> value() const { return stringAt(kValue); }
+    void setValue(const std::optional<std::string>& value) { setStringAt(kValue, value); }
+    std::shared_ptr<SMProfile> parentProfile() const;
+    void setParentProfile(const std::shared_ptr<SMProfile>& value);
+};

@@ -1,0 +1,281 @@
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "data/activity.h"
+#include "data/activity_type.h"
+#include "data/core_data_context_merger_updater.h"
+#include "data/gps_data.h"
+#include "data/profile.h"
+#include "data/timed_segment.h"
+#include "platform/thread_dictionary.h"
+#include "store_test_support.h"
+
+namespace {
+
+using data::Comparison;
+using data::Predicate;
+using data_test::StoreTest;
+
+class ObjectContextTest : public StoreTest {};
+
+std::shared_ptr<SMActivity> insertActivity(data::ObjectContext& context, const std::string& label,
+                                           double start) {
+    auto activity = context.insertNewObject<SMActivity>();
+    activity->setUuid(label + "-uuid");
+    activity->setLabel(label);
+    activity->setStartTime(platform::Date(start));
+    return activity;
+}
+
+std::vector<std::string> labelsOf(const std::vector<std::shared_ptr<SMActivity>>& activities) {
+    std::vector<std::string> labels;
+    for (const auto& activity : activities) labels.push_back(activity->label().value_or("?"));
+    return labels;
+}
+
+TEST_F(ObjectContextTest, OneContextPerThreadOnOneCoordinator) {
+    auto first = SMCoreDataContext::getSharedDataContext();
+    EXPECT_EQ(SMCoreDataContext::getSharedDataContext(), first);
+
+    std::shared_ptr<data::ObjectContext> other[2];
+    std::thread a([&] { other[0] = SMCoreDataContext::getSharedDataContext(); });
+    std::thread b([&] { other[1] = SMCoreDataContext::getSharedDataContext(); });
+    a.join();
+    b.join();
+    EXPECT_NE(other[0], other[1]);
+    EXPECT_NE(other[0], first);
+    EXPECT_EQ(other[0]->store(), first->store());
+    EXPECT_EQ(other[1]->store(), first->store());
+    EXPECT_TRUE(first->store()->isOpen()) << first->store()->openError();
+}
+
+TEST_F(ObjectContextTest, SavedRecordsReadBackWithEveryKindOfValueAndRelationship) {
+    auto writer = SMCoreDataContext::createContext();
+    auto profile = writer->insertNewObject<SMProfile>();
+    profile->setEmail("runner@example.org");
+    profile->setWeight(71.5);
+    auto activity = insertActivity(*writer, "Morning", 1000.25);
+    activity->setState(4);
+    activity->setManual(true);
+    activity->setParentProfile(profile);
+    ASSERT_TRUE(writer->save());
+    EXPECT_FALSE(writer->hasChanges());
+    EXPECT_EQ(storedRowCount("SMActivity"), 1);
+
+    auto reader = SMCoreDataContext::createContext();
+    auto found =
+        reader->fetch<SMActivity>(Predicate::where("uuid", Comparison::Equal, "Morning-uuid"));
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0]->objectID(), activity->objectID());
+    EXPECT_EQ(found[0]->label(), "Morning");
+    EXPECT_EQ(found[0]->startTime(), platform::Date(1000.25));
+    EXPECT_EQ(found[0]->endTime(), std::nullopt);
+    EXPECT_EQ(found[0]->state(), 4);
+    EXPECT_TRUE(found[0]->manual());
+    ASSERT_NE(found[0]->parentProfile(), nullptr);
+    EXPECT_EQ(found[0]->parentProfile()->email(), "runner@example.org");
+    EXPECT_DOUBLE_EQ(found[0]->parentProfile()->weight(), 71.5);
+    // The to-many end is the same relationship seen from the profile.
+    auto activities = found[0]->parentProfile()->activities();
+    ASSERT_EQ(activities.size(), 1u);
+    EXPECT_EQ(activities[0], found[0]) << "one object per record in a context";
+}
+
+TEST_F(ObjectContextTest, FetchSeesPendingInsertsChangesAndDeletes) {
+    auto shared = context();
+    insertActivity(*shared, "stored-early", 100);
+    auto movedAway = insertActivity(*shared, "stored-moved", 200);
+    auto doomed = insertActivity(*shared, "stored-doomed", 300);
+    auto movedLater = insertActivity(*shared, "stored-late", 400);
+    ASSERT_TRUE(shared->save());
+
+    insertActivity(*shared, "pending-new", 250);
+    movedAway->setStartTime(platform::Date(50));    // no longer matches the predicate
+    movedLater->setStartTime(platform::Date(150));  // still matches, sorts earlier now
+    shared->deleteObject(doomed);
+
+    const auto request =
+        Predicate::where("startTime", Comparison::GreaterOrEqual, platform::Date(100));
+    EXPECT_EQ(labelsOf(shared->fetch<SMActivity>(request, {{"startTime", true}})),
+              (std::vector<std::string>{"stored-early", "stored-late", "pending-new"}));
+    EXPECT_EQ(labelsOf(shared->fetch<SMActivity>(request, {{"startTime", false}})),
+              (std::vector<std::string>{"pending-new", "stored-late", "stored-early"}));
+
+    // Another context sees only what is stored.
+    auto other = SMCoreDataContext::createContext();
+    EXPECT_EQ(
+        labelsOf(other->fetch<SMActivity>(request, {{"startTime", true}})),
+        (std::vector<std::string>{"stored-early", "stored-moved", "stored-doomed", "stored-late"}));
+
+    ASSERT_TRUE(shared->save());
+    EXPECT_EQ(labelsOf(other->fetch<SMActivity>(request, {{"startTime", true}})),
+              (std::vector<std::string>{"stored-early", "stored-late", "pending-new"}));
+}
+
+TEST_F(ObjectContextTest, PredicatesTreatAbsentValuesLikeTheStoreDoes) {
+    auto shared = context();
+    auto flagged = insertActivity(*shared, "flagged", 1);
+    flagged->setDeleted(true);
+    insertActivity(*shared, "clear", 2);
+    auto absent = insertActivity(*shared, "absent", 3);
+    absent->setValueAt(data::kDeleted, data::Value());
+    absent->setStartTime(std::nullopt);
+
+    struct Case {
+        Predicate predicate;
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        {Predicate::where("deleted", Comparison::NotEqual, true), {"clear", "absent"}},
+        {Predicate::where("deleted", Comparison::Equal, false), {"clear"}},
+        {Predicate::where("startTime", Comparison::Less, platform::Date(10)), {"flagged", "clear"}},
+        {Predicate::where("startTime", Comparison::Equal, data::Value()), {"absent"}},
+        {Predicate::where("startTime", Comparison::GreaterOrEqual, platform::Date(2))
+             .andWhere("label", Comparison::NotEqual, "flagged"),
+         {"clear"}},
+    };
+    for (bool saved : {false, true}) {
+        if (saved) {
+            ASSERT_TRUE(shared->save());
+        }
+        for (const auto& [predicate, expected] : cases) {
+            EXPECT_EQ(labelsOf(shared->fetch<SMActivity>(predicate)), expected)
+                << "saved " << saved;
+            EXPECT_EQ(labelsOf(SMCoreDataContext::createContext()->fetch<SMActivity>(predicate)),
+                      saved ? expected : std::vector<std::string>{});
+        }
+    }
+}
+
+TEST_F(ObjectContextTest, UnknownAttributeIsAnErrorNotACrash) {
+    std::string error;
+    auto result =
+        context()->fetch<SMActivity>(Predicate::where("colour", Comparison::Equal, 1), {}, &error);
+    EXPECT_TRUE(result.empty());
+    EXPECT_NE(error.find("colour"), std::string::npos);
+}
+
+TEST_F(ObjectContextTest, SettingOneEndOfARelationshipUpdatesTheOther) {
+    auto shared = context();
+    auto first = insertActivity(*shared, "first", 1);
+    auto second = insertActivity(*shared, "second", 2);
+    auto segment = shared->insertNewObject<SMTimedSegment>();
+    first->addTimedSegmentsObject(segment);
+    EXPECT_EQ(segment->activity(), first);
+    EXPECT_EQ(first->timedSegments().size(), 1u);
+
+    segment->setActivity(second);
+    EXPECT_TRUE(first->timedSegments().empty());
+    ASSERT_EQ(second->timedSegments().size(), 1u);
+
+    second->setTimedSegments({});
+    EXPECT_EQ(segment->activity(), nullptr);
+}
+
+TEST_F(ObjectContextTest, MainThreadSaveReachesAnOlderContextOfAnotherThread) {
+    SMCoreDataContextMergerUpdater::startUpdating();
+    auto main = context();
+    auto activity = insertActivity(*main, "before", 1);
+    ASSERT_TRUE(main->save());
+
+    // The other thread reads the record, then waits while the main thread changes it.
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool mainSaved = false;
+    bool workerRead = false;
+    std::string seenBefore, seenAfter;
+    std::int64_t lastUpdatedSeen = 0;
+    std::thread worker([&] {
+        auto mine = SMCoreDataContext::getSharedDataContext();
+        auto copy =
+            mine->fetch<SMActivity>(Predicate::where("uuid", Comparison::Equal, "before-uuid"));
+        if (copy.size() != 1) {
+            std::lock_guard lock(mutex);
+            workerRead = true;
+            changed.notify_all();
+            return;
+        }
+        seenBefore = copy[0]->label().value_or("");
+        std::unique_lock lock(mutex);
+        workerRead = true;
+        changed.notify_all();
+        changed.wait(lock, [&] { return mainSaved; });
+        // No fetch here: the object itself must carry the new values.
+        seenAfter = copy[0]->label().value_or("");
+        lastUpdatedSeen =
+            static_cast<std::int64_t>(copy[0]->lastUpdatedTime()->timeIntervalSince1970());
+    });
+    {
+        std::unique_lock lock(mutex);
+        ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(10), [&] { return workerRead; }));
+    }
+    environment.clock().advance(60);
+    activity->setLabel("after");
+    ASSERT_TRUE(main->save());
+    {
+        std::lock_guard lock(mutex);
+        mainSaved = true;
+    }
+    changed.notify_all();
+    worker.join();
+    EXPECT_EQ(seenBefore, "before");
+    EXPECT_EQ(seenAfter, "after");
+    EXPECT_EQ(lastUpdatedSeen,
+              static_cast<std::int64_t>(environment.clock().now().timeIntervalSince1970()));
+}
+
+TEST_F(ObjectContextTest, MainThreadSavesStampUpdatedRecordsExceptOnASyncThread) {
+    SMCoreDataContextMergerUpdater::startUpdating();
+    auto main = context();
+    auto activity = insertActivity(*main, "walk", 1);
+    activity->setLastUpdatedTime(platform::Date(5));
+    ASSERT_TRUE(main->save());
+    EXPECT_EQ(activity->lastUpdatedTime(), platform::Date(5)) << "inserted records keep their time";
+
+    environment.clock().advance(30);
+    activity->setLabel("long walk");
+    ASSERT_TRUE(main->save());
+    EXPECT_EQ(activity->lastUpdatedTime(), environment.clock().now());
+
+    const auto stampedOnMain = activity->lastUpdatedTime();
+    environment.clock().advance(30);
+    std::optional<platform::Date> stampedElsewhere;
+    std::thread worker([&] {
+        auto mine = SMCoreDataContext::getSharedDataContext();
+        auto copy = mine->fetch<SMActivity>();
+        copy.at(0)->setLabel("changed on a worker");
+        mine->save();
+        stampedElsewhere = copy.at(0)->lastUpdatedTime();
+    });
+    worker.join();
+    EXPECT_EQ(stampedElsewhere, stampedOnMain) << "only the main thread's saves are stamped";
+    environment.clock().advance(30);
+    platform::ThreadDictionary::setThreadName(SMCoreDataContextMergerUpdater::kSyncThreadName);
+    auto before = activity->lastUpdatedTime();
+    activity->setLabel("synced");
+    ASSERT_TRUE(main->save());
+    platform::ThreadDictionary::setThreadName("");
+    EXPECT_EQ(activity->lastUpdatedTime(), before);
+}
+
+TEST_F(ObjectContextTest, FailedSaveKeepsPendingChangesForTheNextOne) {
+    auto shared = context();
+    auto activity = insertActivity(*shared, "kept", 1);
+    {
+        // Take the table away for a moment so that the save fails inside its transaction.
+        SQLite::Database blocker(storeFile().string(), SQLite::OPEN_READWRITE);
+        blocker.exec("ALTER TABLE SMActivity RENAME TO SMActivityAway");
+        std::string error;
+        EXPECT_FALSE(shared->save(&error));
+        EXPECT_FALSE(error.empty());
+        EXPECT_TRUE(shared->hasChanges());
+        blocker.exec("ALTER TABLE SMActivityAway RENAME TO SMActivity");
+    }
+    EXPECT_TRUE(shared->save());
+    EXPECT_EQ(storedRowCount("SMActivity"), 1);
+}
+
+}  // namespace
