@@ -1,5 +1,6 @@
 #include "service/sharing_state_source.h"
 
+#include "data/profile_dao.h"
 #include "platform/environment.h"
 
 namespace {
@@ -30,6 +31,12 @@ void SharingStateSource::setPreferenceReader(PreferenceReader reader) { sources(
 SharingState SharingStateSource::current() {
     SharingState state;
     state.preference = sources().preferences;
+    if (!state.preference) {
+        state.preference = [profile = SMProfileDAO().getCurrentProfileWithError()](const std::string& name) {
+            const auto record = profile ? profile->getPreferenceWithName(name) : nullptr;
+            return record ? record->value() : std::nullopt;
+        };
+    }
     state.twitterSignedIn = sources().twitter && sources().twitter();
     state.facebookSignedIn = sources().facebook && sources().facebook();
     state.uploadedWithAutoShare = platform::env().defaults->boolForKey(kWorkoutUploadedWithAutoShareKey);
