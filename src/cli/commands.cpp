@@ -1,13 +1,19 @@
 #include <iostream>
 
 #include "cli/command.h"
+#include "cli/account_command.h"
+#include "cli/export_command.h"
 #include "cli/info_command.h"
+#include "cli/upload_command.h"
 
 namespace cli {
 
 const std::vector<Command>& commands() {
     static const std::vector<Command> all = {
         infoCommand(),
+        exportCommand(),
+        accountCommand(),
+        uploadCommand(),
     };
     return all;
 }

@@ -1,12 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <nlohmann/json.hpp>
-
 #include "data/activity_dao.h"
 #include "data/profile_dao.h"
 #include "fake_training_log_service.h"
 #include "local_http_server.h"
+#include "recorded_run.h"
 #include "platform/crypto.h"
 #include "platform/date_format.h"
 #include "platform/log.h"
@@ -35,35 +33,7 @@ protected:
         environment.environment().defaults->setString(kServiceEndpointKey, service.url());
         profile = SMProfileDAO().createProfileWithError();
         SMProfileDAO().saveUpdates();
-        activity = loadRecordedRun();
-    }
-
-    // The recorded run of the fixture, stored as the recorder stores one.
-    std::shared_ptr<SMActivity> loadRecordedRun() {
-        const auto run = nlohmann::json::parse(fixture("service/recorded_run.json"));
-        SMActivityDAO dao;
-        auto type = dao.createActivityTypeWithProfile(profile);
-        type->setLabel(run["activityType"].get<std::string>());
-        const platform::Date start(run["startTime"].get<double>());
-        auto stored = dao.addActivityWithStartTime(start, type);
-        stored->setDuration(run["duration"].get<double>());
-        stored->setKmDistance(run["kmDistance"].get<double>());
-        stored->setState(4);
-        for (const auto& segment : run["segments"]) {
-            auto timed = dao.addTimedSegmentWithStartTime(start.dateByAddingTimeInterval(segment["start"]), stored);
-            timed->setEndTime(start.dateByAddingTimeInterval(segment["end"]));
-        }
-        const auto segments = stored->timedSegments();
-        for (const auto& sample : run["samples"]) {
-            const platform::Date at = start.dateByAddingTimeInterval(sample["t"].get<double>());
-            const auto& segment = *std::find_if(segments.begin(), segments.end(), [&](const auto& s) {
-                return *s->startTime() <= at && at <= *s->endTime();
-            });
-            dao.addGPSDataToActivity(stored, segment,
-                                     platform::Location{sample["lat"], sample["lon"], sample["alt"], 5, 5, at}, 0);
-        }
-        dao.saveUpdates();
-        return stored;
+        activity = testing_support::storeRecordedRun(profile);
     }
 
     void setPreference(const std::string& name, const std::string& value) {
@@ -100,7 +70,7 @@ TEST_F(VeltranoTest, RecordedRunBecomesAWellFormedDocument) {
     EXPECT_EQ(segments[0].stringValue(), "0.000000") << "segments in ascending start time";
     EXPECT_EQ(segments[1].stringValue(), "150.000000");
     const auto offsets = root.findNodes("/q:qdx/q:workout/q:sample/q:timeoffset", ns);
-    ASSERT_EQ(offsets.size(), nlohmann::json::parse(fixture("service/recorded_run.json"))["samples"].size());
+    ASSERT_EQ(offsets.size(), testing_support::recordedRunSampleCount());
     EXPECT_EQ(offsets[0].stringValue(), "0");
     EXPECT_EQ(offsets[1].stringValue(), "6.000000");
     EXPECT_EQ(document, SMVeltrano::create()->buildQDXForActivity(activity)) << "building changes nothing";
