@@ -34,7 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     VLPUBUploadReply::extract(*result);
     const auto first = result->childAt(0);
     const std::string firstText = first ? first->stringValue() : std::string();
-    for (const char* type : {"BOOL", "int", "long", "double", "float", "NSDecimalNumber*", "NSDate*", "NSData*"}) {
+    for (const char* type :
+         {"BOOL", "int", "long", "double", "float", "NSDecimalNumber*", "NSDate*", "NSData*"}) {
         (void)Soap::convert(firstText, type);
     }
     return 0;

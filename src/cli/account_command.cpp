@@ -12,14 +12,14 @@ namespace cli {
 
 Command accountCommand() {
     return Command{
-        "account",
-        "set the training-log account (password from standard input)",
-        std::string("usage: quenta account --username NAME [--check] < password-file\n\n"
-                    "Stores the user name and the password of the training-log account in the\n"
-                    "current profile. The password is the first line of standard input; it is\n"
-                    "stored encrypted. Changing the account switches automatic uploads off.\n\nOptions:\n"
-                    "  --username NAME  the account's user name\n"
-                    "  --check          log in once with the new account and say whether it worked\n") +
+        "account", "set the training-log account (password from standard input)",
+        std::string(
+            "usage: quenta account --username NAME [--check] < password-file\n\n"
+            "Stores the user name and the password of the training-log account in the\n"
+            "current profile. The password is the first line of standard input; it is\n"
+            "stored encrypted. Changing the account switches automatic uploads off.\n\nOptions:\n"
+            "  --username NAME  the account's user name\n"
+            "  --check          log in once with the new account and say whether it worked\n") +
             kCommonOptionsHelp,
         [](Arguments& arguments, CommandIO& io) {
             Session session(arguments, io.err);
@@ -46,17 +46,19 @@ Command accountCommand() {
             io.out << "Account saved for " << *username << ".\n";
             if (!check) return 0;
             std::optional<bool> good;
-            const bool answered = runUntil(session.environment(), [&](const std::function<void()>& finish) {
-                SMVeltrano::create()->testLogin([&, finish](bool result) {
-                    good = result;
-                    finish();
+            const bool answered =
+                runUntil(session.environment(), [&](const std::function<void()>& finish) {
+                    SMVeltrano::create()->testLogin([&, finish](bool result) {
+                        good = result;
+                        finish();
+                    });
                 });
-            });
             if (!answered) {
                 io.err << "quenta: the training-log service did not answer\n";
                 return 1;
             }
-            io.out << (*good ? "Login good.\n" : "Login failed: check the user name and password.\n");
+            io.out << (*good ? "Login good.\n"
+                             : "Login failed: check the user name and password.\n");
             return *good ? 0 : 1;
         }};
 }

@@ -10,8 +10,7 @@ namespace cli {
 
 Command exportCommand() {
     return Command{
-        "export",
-        "print a stored activity as a workout document",
+        "export", "print a stored activity as a workout document",
         std::string("usage: quenta export [--format qdx] ID\n\n"
                     "Prints the activity with this id as the XML workout document (QDX) that\n"
                     "`quenta upload` sends to the training log.\n\nOptions:\n"

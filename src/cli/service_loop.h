@@ -10,6 +10,7 @@ namespace cli {
 // calls the finish function it is given once it is over. Gives up after `seconds`; returns
 // whether the exchange finished.
 bool runUntil(platform::Environment& environment,
-              const std::function<void(const std::function<void()>& finish)>& start, double seconds = 120);
+              const std::function<void(const std::function<void()>& finish)>& start,
+              double seconds = 120);
 
 }  // namespace cli

@@ -23,14 +23,16 @@ std::string& deviceTimeZoneName() {
     return name;
 }
 
-std::unique_ptr<icu::SimpleDateFormat> formatter(const std::string& pattern, const std::string& locale,
+std::unique_ptr<icu::SimpleDateFormat> formatter(const std::string& pattern,
+                                                 const std::string& locale,
                                                  const std::string& timeZone) {
     UErrorCode status = U_ZERO_ERROR;
     auto result = std::make_unique<icu::SimpleDateFormat>(icu::UnicodeString::fromUTF8(pattern),
                                                           icu::Locale(locale.c_str()), status);
     if (U_FAILURE(status)) return nullptr;
     const std::string zone = timeZone.empty() ? deviceTimeZone() : timeZone;
-    if (!zone.empty()) result->adoptTimeZone(icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(zone)));
+    if (!zone.empty())
+        result->adoptTimeZone(icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(zone)));
     return result;
 }
 
@@ -46,7 +48,8 @@ std::string deviceTimeZone() {
     return deviceTimeZoneName();
 }
 
-std::string format(Date date, const std::string& pattern, const std::string& locale, const std::string& timeZone) {
+std::string format(Date date, const std::string& pattern, const std::string& locale,
+                   const std::string& timeZone) {
     auto dateFormat = formatter(pattern, locale, timeZone);
     if (!dateFormat) return {};
     icu::UnicodeString text;
@@ -55,8 +58,8 @@ std::string format(Date date, const std::string& pattern, const std::string& loc
     return text.toUTF8String(result);
 }
 
-std::optional<Date> parse(const std::string& text, const std::string& pattern, const std::string& locale,
-                          const std::string& timeZone) {
+std::optional<Date> parse(const std::string& text, const std::string& pattern,
+                          const std::string& locale, const std::string& timeZone) {
     auto dateFormat = formatter(pattern, locale, timeZone);
     if (!dateFormat || text.empty()) return std::nullopt;
     dateFormat->setLenient(true);
@@ -69,10 +72,12 @@ std::optional<Date> parse(const std::string& text, const std::string& pattern, c
 std::string shortTime(Date date, const std::string& locale) {
     std::unique_ptr<icu::DateFormat> dateFormat(
         locale.empty() ? icu::DateFormat::createTimeInstance(icu::DateFormat::kShort)
-                       : icu::DateFormat::createTimeInstance(icu::DateFormat::kShort, icu::Locale(locale.c_str())));
+                       : icu::DateFormat::createTimeInstance(icu::DateFormat::kShort,
+                                                             icu::Locale(locale.c_str())));
     if (!dateFormat) return {};
     if (const auto zone = deviceTimeZone(); !zone.empty()) {
-        dateFormat->adoptTimeZone(icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(zone)));
+        dateFormat->adoptTimeZone(
+            icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(zone)));
     }
     icu::UnicodeString text;
     dateFormat->format(date.timeIntervalSince1970() * kMillisecondsPerSecond, text);

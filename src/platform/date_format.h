@@ -17,8 +17,8 @@ std::string format(Date date, const std::string& pattern, const std::string& loc
                    const std::string& timeZone = "");
 
 // Reads `text` leniently (as far as the pattern matches); nothing when it does not match at all.
-std::optional<Date> parse(const std::string& text, const std::string& pattern, const std::string& locale = "en_US",
-                          const std::string& timeZone = "");
+std::optional<Date> parse(const std::string& text, const std::string& pattern,
+                          const std::string& locale = "en_US", const std::string& timeZone = "");
 
 // The time of day in the short style of `locale` (the device's when empty), e.g. "9:41 PM".
 std::string shortTime(Date date, const std::string& locale = "");

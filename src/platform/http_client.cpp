@@ -15,9 +15,10 @@ namespace platform {
 namespace {
 
 bool equalsIgnoringCase(const std::string& a, const std::string& b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                      [](char x, char y) { return std::tolower(static_cast<unsigned char>(x)) ==
-                                                  std::tolower(static_cast<unsigned char>(y)); });
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) ==
+               std::tolower(static_cast<unsigned char>(y));
+    });
 }
 
 std::string trim(std::string text) {
@@ -66,7 +67,8 @@ HttpResult performWithCurl(const HttpRequest& request, const std::atomic<bool>* 
     transfer.cancelled = cancelled;
     std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), &curl_easy_cleanup);
     if (!curl) {
-        transfer.result.error = Error{kHttpErrorDomain, CURLE_FAILED_INIT, "cannot start a transfer"};
+        transfer.result.error =
+            Error{kHttpErrorDomain, CURLE_FAILED_INIT, "cannot start a transfer"};
         return transfer.result;
     }
     CURL* handle = curl.get();
@@ -81,10 +83,12 @@ HttpResult performWithCurl(const HttpRequest& request, const std::atomic<bool>* 
     if (request.method == "POST" || !request.body.empty()) {
         curl_easy_setopt(handle, CURLOPT_POST, 1L);
         curl_easy_setopt(handle, CURLOPT_POSTFIELDS, request.body.data());
-        curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+        curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE,
+                         static_cast<curl_off_t>(request.body.size()));
     }
     if (request.timeoutSeconds > 0) {
-        curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeoutSeconds * 1000));
+        curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS,
+                         static_cast<long>(request.timeoutSeconds * 1000));
     }
     // The credentials go through the library's own options so that they never become a header
     // line of ours that a diagnostic could print.
@@ -117,17 +121,21 @@ HttpResult performWithCurl(const HttpRequest& request, const std::atomic<bool>* 
     auto& result = transfer.result;
     curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &result.status);
     if (code != CURLE_OK) {
-        result.error = Error{kHttpErrorDomain, code, errorText[0] ? errorText : curl_easy_strerror(code)};
+        result.error =
+            Error{kHttpErrorDomain, code, errorText[0] ? errorText : curl_easy_strerror(code)};
         result.body.clear();
         return result;
     }
-    result.authenticationRejected = result.status == 401 && request.challengeCredentials.has_value();
-    if (const auto encoding = result.header("Content-Encoding"); encoding && equalsIgnoringCase(*encoding, "gzip")) {
+    result.authenticationRejected =
+        result.status == 401 && request.challengeCredentials.has_value();
+    if (const auto encoding = result.header("Content-Encoding");
+        encoding && equalsIgnoringCase(*encoding, "gzip")) {
         if (auto inflated = gzip::decompress(result.body)) {
             result.body = std::move(*inflated);
         } else {
             result.body.clear();
-            result.error = Error{kHttpErrorDomain, CURLE_BAD_CONTENT_ENCODING, "the reply's gzip body is damaged"};
+            result.error = Error{kHttpErrorDomain, CURLE_BAD_CONTENT_ENCODING,
+                                 "the reply's gzip body is damaged"};
         }
     }
     return result;
@@ -195,18 +203,23 @@ CurlHttpClient::~CurlHttpClient() {
     if (worker_->thread.joinable()) worker_->thread.join();
 }
 
-std::shared_ptr<HttpExchange> CurlHttpClient::start(HttpRequest request, std::shared_ptr<RunLoop> loop,
+std::shared_ptr<HttpExchange> CurlHttpClient::start(HttpRequest request,
+                                                    std::shared_ptr<RunLoop> loop,
                                                     Completion completion) {
     auto exchange = std::make_shared<HttpExchange>();
     {
         std::lock_guard lock(worker_->mutex);
-        if (!worker_->thread.joinable()) worker_->thread = std::thread([worker = worker_.get()] { worker->run(); });
-        worker_->jobs.push_back(Job{std::move(request), std::move(loop), std::move(completion), exchange});
+        if (!worker_->thread.joinable())
+            worker_->thread = std::thread([worker = worker_.get()] { worker->run(); });
+        worker_->jobs.push_back(
+            Job{std::move(request), std::move(loop), std::move(completion), exchange});
     }
     worker_->wake.notify_all();
     return exchange;
 }
 
-HttpResult CurlHttpClient::perform(const HttpRequest& request) { return performWithCurl(request, nullptr); }
+HttpResult CurlHttpClient::perform(const HttpRequest& request) {
+    return performWithCurl(request, nullptr);
+}
 
 }  // namespace platform

@@ -27,8 +27,8 @@ struct HttpRequest {
     std::string method = "GET";
     std::string url;
     HttpHeaders headers;
-    std::string body;              // sent when not empty
-    double timeoutSeconds = 0;     // 0: no limit of our own
+    std::string body;           // sent when not empty
+    double timeoutSeconds = 0;  // 0: no limit of our own
     // Given only in answer to the server's challenge; a second challenge ends the exchange
     // with `authenticationRejected`.
     std::optional<HttpCredentials> challengeCredentials;
@@ -42,19 +42,20 @@ struct HttpResult {
     std::string body;  // of the last response, already gunzipped
     // The server asked for credentials again after the challenge had been answered.
     bool authenticationRejected = false;
-    std::optional<Error> error;  // the exchange failed in transport (no route, reset, TLS, time-out)
+    std::optional<Error>
+        error;  // the exchange failed in transport (no route, reset, TLS, time-out)
 
     std::optional<std::string> header(const std::string& name) const;
 };
 
 // A running exchange. `cancel()` stops it; its completion is then never called.
 class HttpExchange {
-public:
+  public:
     // Returns whether the exchange was still running.
     bool cancel() { return !finished_.exchange(true); }
     bool isFinished() const { return finished_; }
 
-private:
+  private:
     friend class CurlHttpClient;
     std::atomic<bool> finished_ = false;
 };
@@ -62,7 +63,7 @@ private:
 // HTTP(S) exchanges. Server certificates are always checked. Bodies come back decoded when the
 // server gzips them. Any thread may start an exchange.
 class HttpClient {
-public:
+  public:
     using Completion = std::function<void(HttpResult)>;
     virtual ~HttpClient() = default;
 
@@ -77,7 +78,7 @@ public:
 // The client over libcurl. Exchanges started with `start` run one after the other on one worker
 // thread, created at the first one; destroying the client cancels what is left and joins it.
 class CurlHttpClient final : public HttpClient {
-public:
+  public:
     CurlHttpClient();
     ~CurlHttpClient() override;
 
@@ -85,7 +86,7 @@ public:
                                         Completion completion) override;
     HttpResult perform(const HttpRequest& request) override;
 
-private:
+  private:
     struct Job;
     struct Worker;
     std::unique_ptr<Worker> worker_;

@@ -17,11 +17,13 @@ bool SystemReachability::networkAvailable() {
         return false;
     }
     bool available = false;
-    for (const ifaddrs* entry = interfaces; entry != nullptr && !available; entry = entry->ifa_next) {
+    for (const ifaddrs* entry = interfaces; entry != nullptr && !available;
+         entry = entry->ifa_next) {
         const bool up = (entry->ifa_flags & IFF_UP) && (entry->ifa_flags & IFF_RUNNING);
         const bool loopback = entry->ifa_flags & IFF_LOOPBACK;
-        const bool addressed = entry->ifa_addr != nullptr &&
-                               (entry->ifa_addr->sa_family == AF_INET || entry->ifa_addr->sa_family == AF_INET6);
+        const bool addressed =
+            entry->ifa_addr != nullptr &&
+            (entry->ifa_addr->sa_family == AF_INET || entry->ifa_addr->sa_family == AF_INET6);
         available = up && !loopback && addressed;
     }
     ::freeifaddrs(interfaces);

@@ -7,7 +7,7 @@ namespace platform {
 // Whether the machine can reach the network at all, and a given host. The answers are taken at
 // the time of the call and may block briefly (name resolution). Any thread.
 class Reachability {
-public:
+  public:
     virtual ~Reachability() = default;
     // An interface other than the loopback one is up and has an address.
     virtual bool networkAvailable() = 0;
@@ -19,14 +19,14 @@ public:
 // The machine's own answers, from its interfaces and its resolver. Why an answer is negative
 // goes to the log.
 class SystemReachability final : public Reachability {
-public:
+  public:
     bool networkAvailable() override;
     bool hostReachable(const std::string& host) override;
 };
 
 // Fixed answers, for tests.
 class FixedReachability final : public Reachability {
-public:
+  public:
     FixedReachability(bool network, bool host) : network_(network), host_(host) {}
     bool networkAvailable() override { return network_; }
     bool hostReachable(const std::string&) override { return host_; }
@@ -35,7 +35,7 @@ public:
         host_ = host;
     }
 
-private:
+  private:
     bool network_;
     bool host_;
 };

@@ -12,7 +12,8 @@ using UrlHandle = std::unique_ptr<CURLU, decltype(&curl_url_cleanup)>;
 
 std::optional<std::string> part(CURLU* handle, CURLUPart which, unsigned flags = 0) {
     char* value = nullptr;
-    if (curl_url_get(handle, which, &value, flags) != CURLUE_OK || value == nullptr) return std::nullopt;
+    if (curl_url_get(handle, which, &value, flags) != CURLUE_OK || value == nullptr)
+        return std::nullopt;
     std::string text(value);
     curl_free(value);
     return text;
@@ -22,7 +23,8 @@ std::optional<std::string> part(CURLU* handle, CURLUPart which, unsigned flags =
 
 std::optional<Url> parseHttpUrl(const std::string& text) {
     UrlHandle handle(curl_url(), &curl_url_cleanup);
-    if (!handle || curl_url_set(handle.get(), CURLUPART_URL, text.c_str(), 0) != CURLUE_OK) return std::nullopt;
+    if (!handle || curl_url_set(handle.get(), CURLUPART_URL, text.c_str(), 0) != CURLUE_OK)
+        return std::nullopt;
     Url url;
     url.scheme = part(handle.get(), CURLUPART_SCHEME).value_or("");
     if (url.scheme != "http" && url.scheme != "https") return std::nullopt;

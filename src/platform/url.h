@@ -9,8 +9,8 @@ namespace platform {
 struct Url {
     std::string scheme;  // lower case
     std::string host;
-    int port = 0;        // the explicit or the scheme's default port
-    std::string path;    // with the query, "/" when the URL has none
+    int port = 0;      // the explicit or the scheme's default port
+    std::string path;  // with the query, "/" when the URL has none
 };
 
 // Parses `text`; nothing when it is not an absolute http(s) URL with a host.

@@ -21,12 +21,21 @@ namespace platform::xml {
 inline constexpr const char* kErrorDomain = "CXMLErrorDomain";
 inline constexpr long kErrorNotWellFormed = 1;
 
-enum class NodeKind { Element, Attribute, Text, CData, Comment, ProcessingInstruction, Document, Other };
+enum class NodeKind {
+    Element,
+    Attribute,
+    Text,
+    CData,
+    Comment,
+    ProcessingInstruction,
+    Document,
+    Other
+};
 
 class Document;
 
 class Node {
-public:
+  public:
     NodeKind kind() const;
     // The local name of an element (without its prefix); "text" for a text node.
     std::string name() const;
@@ -48,15 +57,16 @@ public:
 
     bool operator==(const Node& other) const { return node_ == other.node_; }
 
-private:
+  private:
     friend class Document;
-    Node(std::shared_ptr<const Document> document, _xmlNode* node) : document_(std::move(document)), node_(node) {}
+    Node(std::shared_ptr<const Document> document, _xmlNode* node)
+        : document_(std::move(document)), node_(node) {}
     std::shared_ptr<const Document> document_;
     _xmlNode* node_;
 };
 
 class Document : public std::enable_shared_from_this<Document> {
-public:
+  public:
     // Parses `text` with the parser's default options (whitespace between elements stays as
     // text nodes; no external resources are fetched). Nothing, and `error` filled with
     // kErrorDomain / kErrorNotWellFormed, when the text is empty or not well-formed.
@@ -67,7 +77,7 @@ public:
 
     Node root() const;
 
-private:
+  private:
     explicit Document(_xmlDoc* document) : document_(document) {}
     _xmlDoc* document_;
 };

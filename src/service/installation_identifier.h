@@ -7,4 +7,3 @@
 std::string installationIdentifier();
 
 inline constexpr const char* kInstallationIdentifierKey = "quenta.installationIdentifier";
-

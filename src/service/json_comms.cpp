@@ -17,7 +17,8 @@ std::string SMJSONComms::urlForService(const std::string& service) const {
     return protocol_ + "://" + host_ + "/" + context_ + "/" + service;
 }
 
-std::string SMJSONComms::sendJSONMessageWithService(const std::string& service, const std::string& json,
+std::string SMJSONComms::sendJSONMessageWithService(const std::string& service,
+                                                    const std::string& json,
                                                     std::optional<platform::Error>* error) const {
     platform::HttpRequest request;
     request.method = method_;
@@ -26,19 +27,23 @@ std::string SMJSONComms::sendJSONMessageWithService(const std::string& service, 
     request.headers = {{"Content-Type", "application/json"}, {"Accept", "application/json"}};
     request.body = json;
     if (!basicAuthUsername_.empty() && !basicAuthPassword_.empty()) {
-        request.basicCredentials = platform::HttpCredentials{basicAuthUsername_, basicAuthPassword_};
+        request.basicCredentials =
+            platform::HttpCredentials{basicAuthUsername_, basicAuthPassword_};
     }
     const auto result = platform::env().http->perform(request);
     if (result.error) {
-        if (error) *error = platform::Error{kJSONCommsErrorDomain, result.status, result.error->description};
+        if (error)
+            *error =
+                platform::Error{kJSONCommsErrorDomain, result.status, result.error->description};
         return {};
     }
     return result.status == kStatusOk ? result.body : std::string();
 }
 
-std::string SMJSONComms::sendJSONMessageWithService(const std::string& service, const std::string& json,
-                                                    const std::optional<platform::HttpCredentials>& credentials,
-                                                    std::optional<platform::Error>* error) {
+std::string SMJSONComms::sendJSONMessageWithService(
+    const std::string& service, const std::string& json,
+    const std::optional<platform::HttpCredentials>& credentials,
+    std::optional<platform::Error>* error) {
     SMJSONComms comms;
     if (credentials) {
         comms.setBasicAuthUsername(credentials->username);

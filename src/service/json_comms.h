@@ -14,7 +14,7 @@ inline constexpr const char* kPasswordResetResource = "profileSync/passwordReset
 // Basic authentication is used only when both user name and password are set; nothing is kept
 // between requests.
 class SMJSONComms {
-public:
+  public:
     SMJSONComms();
 
     // Protocol, host, context and resource joined into the request URL; without a context,
@@ -27,9 +27,10 @@ public:
                                            std::optional<platform::Error>* error = nullptr) const;
     // With a fresh object; `credentials` (a profile's e-mail and password) for basic
     // authentication when given.
-    static std::string sendJSONMessageWithService(const std::string& service, const std::string& json,
-                                                  const std::optional<platform::HttpCredentials>& credentials,
-                                                  std::optional<platform::Error>* error);
+    static std::string sendJSONMessageWithService(
+        const std::string& service, const std::string& json,
+        const std::optional<platform::HttpCredentials>& credentials,
+        std::optional<platform::Error>* error);
 
     const std::string& protocol() const { return protocol_; }
     void setProtocol(std::string value) { protocol_ = std::move(value); }
@@ -44,7 +45,7 @@ public:
     const std::string& basicAuthPassword() const { return basicAuthPassword_; }
     void setBasicAuthPassword(std::string value) { basicAuthPassword_ = std::move(value); }
 
-private:
+  private:
     std::string protocol_ = "https";
     std::string host_;
     std::string context_ = "remote/webresources";

@@ -9,10 +9,11 @@ std::optional<PasswordResetAlert> SMPasswordReset::alertForReply(const std::stri
     if (document.is_discarded() || !document.is_object()) return std::nullopt;
     const auto code = document.find("responseCode");
     if (code == document.end() || !code->is_number_integer()) return std::nullopt;
-    return PasswordResetAlert{platform::localizedString(kPasswordResetTitleKey),
-                              platform::localizedString(code->get<std::int64_t>() == 1 ? kPasswordResetSuccessKey
-                                                                                       : kPasswordResetFailureKey),
-                              platform::localizedString(kPasswordResetButtonKey)};
+    return PasswordResetAlert{
+        platform::localizedString(kPasswordResetTitleKey),
+        platform::localizedString(code->get<std::int64_t>() == 1 ? kPasswordResetSuccessKey
+                                                                 : kPasswordResetFailureKey),
+        platform::localizedString(kPasswordResetButtonKey)};
 }
 
 std::optional<PasswordResetAlert> SMPasswordReset::requestReset(const std::string& profileJson,

@@ -19,7 +19,7 @@ inline constexpr const char* kPasswordResetFailureKey = "signin.passwordreset.fa
 inline constexpr const char* kPasswordResetButtonKey = "signin.passwordreset.buttonTitle";
 
 class SMPasswordReset {
-public:
+  public:
     // The alert for a reply: success for "responseCode" 1, failure for any other code, nothing
     // when the reply is not a JSON object with an integer "responseCode".
     static std::optional<PasswordResetAlert> alertForReply(const std::string& reply);

@@ -20,8 +20,8 @@ std::string encryptionKey() {
 std::string encryptPreferenceValue(const std::string& clearText) {
     if (clearText.empty()) return {};
     const std::string key = encryptionKey();
-    const auto encrypted = platform::crypto::aes256CbcEncrypt(platform::crypto::bytesOf(key), kZeroIv,
-                                                              platform::crypto::bytesOf(clearText));
+    const auto encrypted = platform::crypto::aes256CbcEncrypt(
+        platform::crypto::bytesOf(key), kZeroIv, platform::crypto::bytesOf(clearText));
     return encrypted ? platform::crypto::base64Encode(*encrypted) : std::string();
 }
 
@@ -30,7 +30,8 @@ std::optional<std::string> decryptPreferenceValue(const std::string& storedText)
     const auto bytes = platform::crypto::base64Decode(storedText);
     if (!bytes) return std::nullopt;
     const std::string key = encryptionKey();
-    const auto clear = platform::crypto::aes256CbcDecrypt(platform::crypto::bytesOf(key), kZeroIv, *bytes);
+    const auto clear =
+        platform::crypto::aes256CbcDecrypt(platform::crypto::bytesOf(key), kZeroIv, *bytes);
     if (!clear) return std::nullopt;
     return std::string(clear->begin(), clear->end());
 }

@@ -22,27 +22,32 @@ std::string fixed(double value) {
 }
 
 std::string sampleElement(const std::string& offset, const QDXSample& sample) {
-    return "<sample><timeoffset>" + offset + "</timeoffset><lat>" + fixed(sample.latitude) + "</lat><lon>" +
-           fixed(sample.longitude) + "</lon></sample>";
+    return "<sample><timeoffset>" + offset + "</timeoffset><lat>" + fixed(sample.latitude) +
+           "</lat><lon>" + fixed(sample.longitude) + "</lon></sample>";
 }
 
 std::string device(const std::string& identifier) {
-    return "<device id=\"" + identifier + "\"><make>Apple</make><model>iPhone</model><extension /></device>";
+    return "<device id=\"" + identifier +
+           "\"><make>Apple</make><model>iPhone</model><extension /></device>";
 }
 
-std::string summary(const QDXActivity& activity, const std::string& deviceIdentifier, bool pedometerEdition) {
-    const std::string time = platform::date_format::format(activity.startTime, kDatePattern, kDateLocale);
+std::string summary(const QDXActivity& activity, const std::string& deviceIdentifier,
+                    bool pedometerEdition) {
+    const std::string time =
+        platform::date_format::format(activity.startTime, kDatePattern, kDateLocale);
     // The product is taken in single precision, as the stored distance is a float.
     const float metres = activity.kmDistance * 1000.0f;
-    std::string text = "<sportType>" + qdxSportType(activity.activityTypeLabel) + "</sportType><cmt></cmt>" +
-                       device(deviceIdentifier) + "<time>" + time + "</time><summarydata><beginning>0</beginning>" +
-                       "<duration>" + fixed(activity.duration) + "</duration>";
+    std::string text = "<sportType>" + qdxSportType(activity.activityTypeLabel) +
+                       "</sportType><cmt></cmt>" + device(deviceIdentifier) + "<time>" + time +
+                       "</time><summarydata><beginning>0</beginning>" + "<duration>" +
+                       fixed(activity.duration) + "</duration>";
     if (pedometerEdition) {
-        return text + "<dist>" + fixed(static_cast<double>(metres)) + "</dist><comments>Steps: " +
-               std::to_string(activity.steps) + "</comments></summarydata>";
+        return text + "<dist>" + fixed(static_cast<double>(metres)) +
+               "</dist><comments>Steps: " + std::to_string(activity.steps) +
+               "</comments></summarydata>";
     }
-    return text + "<durationstopped>0.00</durationstopped><dist>" + fixed(static_cast<double>(metres)) +
-           "</dist></summarydata>";
+    return text + "<durationstopped>0.00</durationstopped><dist>" +
+           fixed(static_cast<double>(metres)) + "</dist></summarydata>";
 }
 
 std::string segments(const QDXActivity& activity) {
@@ -57,7 +62,8 @@ std::string segments(const QDXActivity& activity) {
         const double duration = segment.startTime && segment.endTime
                                     ? segment.endTime->timeIntervalSinceDate(*segment.startTime)
                                     : 0.0;
-        text += "<segment><summarydata><beginning>" + fixed(beginning) + "</beginning><duration>" + fixed(duration) +
+        text += "<segment><summarydata><beginning>" + fixed(beginning) + "</beginning><duration>" +
+                fixed(duration) +
                 "</duration><durationstopped>0.00</durationstopped></summarydata></segment>";
     }
     return text;

@@ -23,8 +23,8 @@ struct QDXSample {
 struct QDXActivity {
     std::string activityTypeLabel;
     platform::Date startTime;
-    double duration = 0;     // seconds
-    float kmDistance = 0;    // kilometres
+    double duration = 0;   // seconds
+    float kmDistance = 0;  // kilometres
     int steps = 0;
     std::vector<QDXSegment> segments;  // any order; written by ascending start time
     std::vector<QDXSample> samples;    // ascending capture time

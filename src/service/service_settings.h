@@ -8,7 +8,8 @@ inline constexpr const char* kServiceEndpointKey = "veltrano.service.endpoint";
 inline constexpr const char* kServiceNamespaceKey = "veltrano.service.namespace";
 inline constexpr const char* kApiHostKey = "veltrano.api.host";
 
-inline constexpr const char* kDefaultServiceEndpoint = "https://www.veltrano.com/vlwebservices/service.asmx";
+inline constexpr const char* kDefaultServiceEndpoint =
+    "https://www.veltrano.com/vlwebservices/service.asmx";
 inline constexpr const char* kDefaultServiceNamespace = "http://www.veltrano.com/VLWebServices/";
 inline constexpr const char* kDefaultApiHost = "api.veltrano.com";
 

@@ -18,19 +18,23 @@ bool anyEmailAddress(const SharingState& state) {
 }  // namespace
 
 bool checkIsUserAuthenticatedOnTwitter(const SharingState& state) {
-    if (preferenceIsOn(state, kTwitterSharingOAuthOnPreference) && state.twitterSignedIn) return true;
+    if (preferenceIsOn(state, kTwitterSharingOAuthOnPreference) && state.twitterSignedIn)
+        return true;
     if (state.uploadedWithAutoShare) return state.twitterSignedIn;
     return false;
 }
 
-bool checkIsUserAuthenticatedOnTwitterForManualWorkout(const SharingState& state) { return state.twitterSignedIn; }
+bool checkIsUserAuthenticatedOnTwitterForManualWorkout(const SharingState& state) {
+    return state.twitterSignedIn;
+}
 
 bool checkSharingOnOrOff(const SharingState& state) {
     if (state.uploadedWithAutoShare &&
         (state.facebookSignedIn || state.twitterSignedIn || anyEmailAddress(state))) {
         return true;
     }
-    if (!preferenceIsOn(state, kSendActivitiesOnPreference) && !state.facebookSignedIn) return false;
+    if (!preferenceIsOn(state, kSendActivitiesOnPreference) && !state.facebookSignedIn)
+        return false;
     if (checkIsUserAuthenticatedOnTwitter(state)) return true;
     if (preferenceIsOn(state, kEmailSharingOnPreference) && anyEmailAddress(state)) return true;
     return state.facebookSignedIn;

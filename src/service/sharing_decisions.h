@@ -18,8 +18,8 @@ struct SharingState {
 inline constexpr const char* kTwitterSharingOAuthOnPreference = "twitter_sharing_oauth_on";
 inline constexpr const char* kSendActivitiesOnPreference = "veltrano_send_activities_on";
 inline constexpr const char* kEmailSharingOnPreference = "email_sharing_on";
-inline constexpr const char* kEmailSharingAddressPreferences[] = {"emailsharing_address_1", "emailsharing_address_2",
-                                                                  "emailsharing_address_3"};
+inline constexpr const char* kEmailSharingAddressPreferences[] = {
+    "emailsharing_address_1", "emailsharing_address_2", "emailsharing_address_3"};
 inline constexpr const char* kWorkoutUploadedWithAutoShareKey = "WORKOUT_UPLOADED_WITH_AUTO_SHARE";
 
 bool checkIsUserAuthenticatedOnTwitter(const SharingState& state);

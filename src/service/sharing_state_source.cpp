@@ -2,6 +2,7 @@
 
 #include "data/profile_dao.h"
 #include "platform/environment.h"
+#include "service/per_environment.h"
 
 namespace {
 
@@ -12,33 +13,36 @@ struct Sources {
 };
 
 Sources& sources() {
-    static Sources* instance = [] {
-        auto* created = new Sources();
-        platform::Environment::addResetHook([created] { *created = Sources(); });
-        return created;
-    }();
-    return *instance;
+    return perEnvironmentState<Sources>();
 }
 
 }  // namespace
 
-void SharingStateSource::setTwitterSignedInProbe(Probe probe) { sources().twitter = std::move(probe); }
+void SharingStateSource::setTwitterSignedInProbe(Probe probe) {
+    sources().twitter = std::move(probe);
+}
 
-void SharingStateSource::setFacebookSignedInProbe(Probe probe) { sources().facebook = std::move(probe); }
+void SharingStateSource::setFacebookSignedInProbe(Probe probe) {
+    sources().facebook = std::move(probe);
+}
 
-void SharingStateSource::setPreferenceReader(PreferenceReader reader) { sources().preferences = std::move(reader); }
+void SharingStateSource::setPreferenceReader(PreferenceReader reader) {
+    sources().preferences = std::move(reader);
+}
 
 SharingState SharingStateSource::current() {
     SharingState state;
     state.preference = sources().preferences;
     if (!state.preference) {
-        state.preference = [profile = SMProfileDAO().getCurrentProfileWithError()](const std::string& name) {
-            const auto record = profile ? profile->getPreferenceWithName(name) : nullptr;
-            return record ? record->value() : std::nullopt;
-        };
+        state.preference =
+            [profile = SMProfileDAO().getCurrentProfileWithError()](const std::string& name) {
+                const auto record = profile ? profile->getPreferenceWithName(name) : nullptr;
+                return record ? record->value() : std::nullopt;
+            };
     }
     state.twitterSignedIn = sources().twitter && sources().twitter();
     state.facebookSignedIn = sources().facebook && sources().facebook();
-    state.uploadedWithAutoShare = platform::env().defaults->boolForKey(kWorkoutUploadedWithAutoShareKey);
+    state.uploadedWithAutoShare =
+        platform::env().defaults->boolForKey(kWorkoutUploadedWithAutoShareKey);
     return state;
 }

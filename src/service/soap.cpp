@@ -37,9 +37,9 @@ std::string shortestText(Number number) {
 }
 
 std::string envelopeStart(const std::string& nameSpace) {
-    return std::string("<?xml version=\"1.0\" encoding=\"utf-8\"?>") + "<soap:Envelope xmlns:xsi=\"" +
-           kXmlSchemaInstance + "\" xmlns:xsd=\"" + kXmlSchema + "\" xmlns:soap=\"" + kSoapEnvelope + "\" xmlns=\"" +
-           nameSpace + "\">";
+    return std::string("<?xml version=\"1.0\" encoding=\"utf-8\"?>") +
+           "<soap:Envelope xmlns:xsi=\"" + kXmlSchemaInstance + "\" xmlns:xsd=\"" + kXmlSchema +
+           "\" xmlns:soap=\"" + kSoapEnvelope + "\" xmlns=\"" + nameSpace + "\">";
 }
 
 std::string headerText(const std::string& key, const SoapValue& value) {
@@ -50,9 +50,11 @@ std::string headerText(const std::string& key, const SoapValue& value) {
         std::string elements;
         for (const auto& entry : *dictionary) {
             if (!entry.key.empty() && entry.key[0] == '@') {
-                attributes += " " + entry.key.substr(1) + "=\"" + Soap::serialize(entry.value) + "\"";
+                attributes +=
+                    " " + entry.key.substr(1) + "=\"" + Soap::serialize(entry.value) + "\"";
             } else {
-                elements += "<" + entry.key + ">" + Soap::serialize(entry.value) + "</" + entry.key + ">";
+                elements +=
+                    "<" + entry.key + ">" + Soap::serialize(entry.value) + "</" + entry.key + ">";
             }
         }
         return "<" + key + attributes + ">" + elements + "</" + key + ">";
@@ -69,8 +71,8 @@ std::string headerBlock(const std::optional<SoapDictionary>& headers) {
 
 std::string envelope(const std::string& nameSpace, const std::optional<SoapDictionary>& headers,
                      const std::string& bodyContent) {
-    return envelopeStart(nameSpace) + headerBlock(headers) + "<soap:Body>" + bodyContent + "</soap:Body>" +
-           "</soap:Envelope>";
+    return envelopeStart(nameSpace) + headerBlock(headers) + "<soap:Body>" + bodyContent +
+           "</soap:Body>" + "</soap:Envelope>";
 }
 
 // The leading decimal number of a text, as the canonical digits; "NaN" when there is none.
@@ -82,7 +84,8 @@ SoapDecimal decimalValue(const std::string& text) {
     while (at < text.size() && std::isdigit(static_cast<unsigned char>(text[at]))) ++at, ++digits;
     if (at < text.size() && text[at] == '.') {
         ++at;
-        while (at < text.size() && std::isdigit(static_cast<unsigned char>(text[at]))) ++at, ++digits;
+        while (at < text.size() && std::isdigit(static_cast<unsigned char>(text[at])))
+            ++at, ++digits;
     }
     if (digits == 0) return SoapDecimal{"NaN"};
     std::string number = text.substr(start, at - start);
@@ -97,11 +100,20 @@ std::string Soap::escapeXml(const std::string& text) {
     escaped.reserve(text.size());
     for (const char c : text) {
         switch (c) {
-            case '&': escaped += "&amp;"; break;
-            case '<': escaped += "&lt;"; break;
-            case '>': escaped += "&gt;"; break;
-            case '"': escaped += "&quot;"; break;
-            default: escaped += c;
+            case '&':
+                escaped += "&amp;";
+                break;
+            case '<':
+                escaped += "&lt;";
+                break;
+            case '>':
+                escaped += "&gt;";
+                break;
+            case '"':
+                escaped += "&quot;";
+                break;
+            default:
+                escaped += c;
         }
     }
     return escaped;
@@ -129,7 +141,8 @@ std::string Soap::serialize(const SoapValue& value) {
                 return v ? v->serialize() : std::string();
             } else if constexpr (std::is_same_v<T, SoapDictionary>) {
                 std::string text;
-                for (const auto& entry : v) text += "<" + entry.key + ">" + serialize(entry.value) + "</" + entry.key + ">";
+                for (const auto& entry : v)
+                    text += "<" + entry.key + ">" + serialize(entry.value) + "</" + entry.key + ">";
                 return text;
             } else if constexpr (std::is_same_v<T, SoapLiteral>) {
                 return v.value;
@@ -151,15 +164,18 @@ std::string Soap::createEnvelope(const std::string& method, const std::string& n
 }
 
 std::string Soap::createEnvelope(const std::string& method, const std::string& nameSpace,
-                                 const SoapDictionary& containing, const std::optional<SoapDictionary>& headers) {
+                                 const SoapDictionary& containing,
+                                 const std::optional<SoapDictionary>& headers) {
     std::vector<SoapParameter> parameters;
     for (const auto& entry : containing) parameters.emplace_back(entry.key, entry.value);
     return createEnvelope(method, nameSpace, parameters, headers);
 }
 
-std::string Soap::createEnvelope(const std::string& name, const std::string& action, const std::string& nameSpace,
-                                 const SoapObject& containing, const std::optional<SoapDictionary>& headers) {
-    return envelope(nameSpace, headers, "<" + action + ">" + containing.serialize(name) + "</" + action + ">");
+std::string Soap::createEnvelope(const std::string& name, const std::string& action,
+                                 const std::string& nameSpace, const SoapObject& containing,
+                                 const std::optional<SoapDictionary>& headers) {
+    return envelope(nameSpace, headers,
+                    "<" + action + ">" + containing.serialize(name) + "</" + action + ">");
 }
 
 std::string SoapParameter::xml() const {
@@ -182,11 +198,16 @@ std::optional<platform::Date> Soap::dateFromString(const std::string& text) {
     return platform::date_format::parse(complete, kDatePattern, kDateLocale);
 }
 
-std::string Soap::getBase64String(const SoapBytes& bytes) { return platform::crypto::base64Encode(bytes); }
+std::string Soap::getBase64String(const SoapBytes& bytes) {
+    return platform::crypto::base64Encode(bytes);
+}
 
-std::optional<SoapBytes> Soap::dataFromString(const std::string& text) { return platform::crypto::base64Decode(text); }
+std::optional<SoapBytes> Soap::dataFromString(const std::string& text) {
+    return platform::crypto::base64Decode(text);
+}
 
-std::optional<platform::xml::Node> Soap::getNode(const platform::xml::Node& node, const std::string& name) {
+std::optional<platform::xml::Node> Soap::getNode(const platform::xml::Node& node,
+                                                 const std::string& name) {
     const auto children = node.children();
     for (const auto& child : children) {
         if (child.kind() == platform::xml::NodeKind::Element && child.name() == name) return child;
@@ -197,17 +218,20 @@ std::optional<platform::xml::Node> Soap::getNode(const platform::xml::Node& node
     return std::nullopt;
 }
 
-std::optional<std::string> Soap::getNodeValue(const platform::xml::Node& node, const std::string& name) {
+std::optional<std::string> Soap::getNodeValue(const platform::xml::Node& node,
+                                              const std::string& name) {
     if (auto attribute = node.attribute(name)) return attribute;
     if (auto found = getNode(node, name)) return found->stringValue();
     return std::nullopt;
 }
 
-std::optional<platform::xml::Node> Soap::findNode(const platform::xml::Node& node, const std::string& xpath) {
+std::optional<platform::xml::Node> Soap::findNode(const platform::xml::Node& node,
+                                                  const std::string& xpath) {
     return node.findNode(xpath);
 }
 
-std::vector<platform::xml::Node> Soap::findNodes(const platform::xml::Node& node, const std::string& xpath) {
+std::vector<platform::xml::Node> Soap::findNodes(const platform::xml::Node& node,
+                                                 const std::string& xpath) {
     return node.findNodes(xpath);
 }
 
@@ -225,7 +249,8 @@ std::int64_t Soap::integerValue(const std::string& text) {
 }
 
 std::int32_t Soap::intValue(const std::string& text) {
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(integerValue(text), INT32_MIN, INT32_MAX));
+    return static_cast<std::int32_t>(
+        std::clamp<std::int64_t>(integerValue(text), INT32_MIN, INT32_MAX));
 }
 
 double Soap::doubleValue(const std::string& text) {
@@ -267,11 +292,13 @@ namespace {
 
 SoapValue dictionaryForm(const platform::xml::Node& node) {
     const auto children = node.children();
-    if (children.size() == 1 && children[0].kind() == platform::xml::NodeKind::Text) return children[0].stringValue();
+    if (children.size() == 1 && children[0].kind() == platform::xml::NodeKind::Text)
+        return children[0].stringValue();
     SoapDictionary dictionary;
     for (const auto& child : children) {
         SoapValue value = Soap::deserialize(child);
-        setEntry(dictionary, child.name(), value.isNothing() ? SoapValue(SoapNull{}) : std::move(value));
+        setEntry(dictionary, child.name(),
+                 value.isNothing() ? SoapValue(SoapNull{}) : std::move(value));
     }
     return dictionary;
 }
@@ -281,14 +308,16 @@ SoapValue dictionaryForm(const platform::xml::Node& node) {
 SoapValue Soap::deserialize(const platform::xml::Node& node) {
     std::string type = lowercase(getNodeValue(node, "type").value_or(""));
     if (const auto colon = type.find(':'); colon != std::string::npos) type.erase(0, colon + 1);
-    if (type.empty()) return node.childCount() > 0 ? dictionaryForm(node) : SoapValue(node.stringValue());
+    if (type.empty())
+        return node.childCount() > 0 ? dictionaryForm(node) : SoapValue(node.stringValue());
     const std::string text = node.stringValue();
     if (type == "string" || type == "token" || type == "normalizedstring") return text;
-    if (type == "int" || type == "integer" || type == "positiveinteger" || type == "negativeinteger" ||
-        type == "nonpositiveinteger" || type == "nonnegativeinteger") {
+    if (type == "int" || type == "integer" || type == "positiveinteger" ||
+        type == "negativeinteger" || type == "nonpositiveinteger" || type == "nonnegativeinteger") {
         return intValue(text);
     }
-    if (type == "long" || type == "unsignedlong") return static_cast<std::int32_t>(integerValue(text));
+    if (type == "long" || type == "unsignedlong")
+        return static_cast<std::int32_t>(integerValue(text));
     if (type == "short" || type == "unsignedshort" || type == "byte" || type == "unsignedbyte") {
         return static_cast<std::int16_t>(intValue(text));
     }
@@ -309,6 +338,10 @@ SoapValue Soap::deserialize(const platform::xml::Node& node) {
     return dictionaryForm(node);
 }
 
-std::string Soap::md5(const std::string& text) { return platform::crypto::md5HexUpper(platform::crypto::bytesOf(text)); }
+std::string Soap::md5(const std::string& text) {
+    return platform::crypto::md5HexUpper(platform::crypto::bytesOf(text));
+}
 
-std::size_t Soap::generateHash(const SoapObject& record) { return std::hash<std::string>{}(md5(record.serialize())); }
+std::size_t Soap::generateHash(const SoapObject& record) {
+    return std::hash<std::string>{}(md5(record.serialize()));
+}

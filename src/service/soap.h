@@ -12,7 +12,7 @@
 // The text side of the SOAP layer: envelopes, value serialisation, node lookup in replies,
 // conversions, dates and encodings. Stateless; any thread.
 class Soap {
-public:
+  public:
     // The type-name prefix of record classes that a generic reply may name.
     static constexpr const char* kTypePrefix = "VLWS";
 
@@ -26,8 +26,8 @@ public:
                                       const SoapDictionary& containing,
                                       const std::optional<SoapDictionary>& headers = std::nullopt);
     // The same, with one record as the body element's content, written under `name`.
-    static std::string createEnvelope(const std::string& name, const std::string& action, const std::string& nameSpace,
-                                      const SoapObject& containing,
+    static std::string createEnvelope(const std::string& name, const std::string& action,
+                                      const std::string& nameSpace, const SoapObject& containing,
                                       const std::optional<SoapDictionary>& headers = std::nullopt);
 
     // A value as element text: records as their element, dates as date text, bytes as Base64,
@@ -45,11 +45,15 @@ public:
 
     // The first element named `name` among the children of `node`, else among their children,
     // child by child.
-    static std::optional<platform::xml::Node> getNode(const platform::xml::Node& node, const std::string& name);
+    static std::optional<platform::xml::Node> getNode(const platform::xml::Node& node,
+                                                      const std::string& name);
     // The attribute `name` of `node`, else the string value of getNode(node, name).
-    static std::optional<std::string> getNodeValue(const platform::xml::Node& node, const std::string& name);
-    static std::optional<platform::xml::Node> findNode(const platform::xml::Node& node, const std::string& xpath);
-    static std::vector<platform::xml::Node> findNodes(const platform::xml::Node& node, const std::string& xpath);
+    static std::optional<std::string> getNodeValue(const platform::xml::Node& node,
+                                                   const std::string& name);
+    static std::optional<platform::xml::Node> findNode(const platform::xml::Node& node,
+                                                       const std::string& xpath);
+    static std::vector<platform::xml::Node> findNodes(const platform::xml::Node& node,
+                                                      const std::string& xpath);
 
     // `text` as the value of a primitive type name ("BOOL", "int", "NSDate*", …).
     static SoapValue convert(const std::string& text, const std::string& typeName);

@@ -8,7 +8,7 @@
 // Called on the thread that drives the main run loop. The base does nothing with any of them,
 // so it also serves as the receiver of requests that have no other.
 class SoapDelegate {
-public:
+  public:
     virtual ~SoapDelegate() = default;
     virtual void onload(const SoapValue&) {}
     virtual void onerror(const platform::Error&) {}

@@ -2,7 +2,9 @@
 
 #include "service/soap_value.h"
 
-bool SoapValue::operator==(const SoapValue& other) const { return value == other.value; }
+bool SoapValue::operator==(const SoapValue& other) const {
+    return value == other.value;
+}
 
 const SoapValue* findEntry(const SoapDictionary& dictionary, const std::string& key) {
     for (const auto& entry : dictionary) {

@@ -10,7 +10,7 @@
 // children are its fields and read back from a reply element. Records are plain values owned
 // through shared_ptr; any one thread at a time.
 class SoapObject {
-public:
+  public:
     virtual ~SoapObject() = default;
 
     // The element name the record is written under by `serialize()`.
@@ -25,24 +25,26 @@ public:
     virtual std::string serializeElements() const { return {}; }
     virtual std::string serializeAttributes() const { return {}; }
 
-protected:
+  protected:
     virtual std::shared_ptr<SoapObject> makeEmpty() const { return std::make_shared<SoapObject>(); }
 };
 
 // A list of records read from or written as consecutive elements.
 class SoapArray : public SoapObject {
-public:
+  public:
     using Items = std::vector<std::shared_ptr<SoapObject>>;
 
     std::string typeName() const override { return "SoapArray"; }
     const Items& items() const { return items_; }
     std::size_t count() const { return items_.size(); }
-    const std::shared_ptr<SoapObject>& objectAtIndex(std::size_t index) const { return items_.at(index); }
+    const std::shared_ptr<SoapObject>& objectAtIndex(std::size_t index) const {
+        return items_.at(index);
+    }
     void addObject(std::shared_ptr<SoapObject> item) { items_.push_back(std::move(item)); }
     void removeAllObjects() { items_.clear(); }
     Items::const_iterator begin() const { return items_.begin(); }
     Items::const_iterator end() const { return items_.end(); }
 
-protected:
+  protected:
     Items items_;
 };

@@ -16,8 +16,9 @@
 template <typename Record>
 struct SoapField {
     const char* name;
-    std::variant<std::int32_t Record::*, std::int16_t Record::*, std::int64_t Record::*, double Record::*,
-                 bool Record::*, std::optional<std::string> Record::*, std::optional<platform::Date> Record::*>
+    std::variant<std::int32_t Record::*, std::int16_t Record::*, std::int64_t Record::*,
+                 double Record::*, bool Record::*, std::optional<std::string> Record::*,
+                 std::optional<platform::Date> Record::*>
         member;
 };
 
@@ -27,7 +28,9 @@ std::string serializeFields(const Record& record, std::span<const SoapField<Reco
     std::string text;
     for (const auto& field : fields) {
         const std::string name = field.name;
-        const auto element = [&](const std::string& value) { text += "<" + name + ">" + value + "</" + name + ">"; };
+        const auto element = [&](const std::string& value) {
+            text += "<" + name + ">" + value + "</" + name + ">";
+        };
         std::visit(
             [&](auto member) {
                 using T = std::decay_t<decltype(record.*member)>;
@@ -53,7 +56,8 @@ std::string serializeFields(const Record& record, std::span<const SoapField<Reco
 
 // Fills the fields from a reply element; a missing value leaves 0, false or nothing.
 template <typename Record>
-void readFields(Record& record, const platform::xml::Node& node, std::span<const SoapField<Record>> fields) {
+void readFields(Record& record, const platform::xml::Node& node,
+                std::span<const SoapField<Record>> fields) {
     for (const auto& field : fields) {
         const auto text = Soap::getNodeValue(node, field.name);
         std::visit(

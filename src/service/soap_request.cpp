@@ -6,11 +6,12 @@
 #include "service/soap.h"
 #include "service/soap_fault.h"
 
-std::shared_ptr<SoapRequest> SoapRequest::create(std::shared_ptr<SoapDelegate> handler, SoapAction action,
-                                                 const SoapService& service, std::string soapAction,
-                                                 std::string postData, SoapDeserializeTo deserializeTo) {
-    auto request = create(std::move(handler), std::move(action), service.serviceUrl, std::move(soapAction),
-                          std::move(postData), std::move(deserializeTo));
+std::shared_ptr<SoapRequest> SoapRequest::create(std::shared_ptr<SoapDelegate> handler,
+                                                 SoapAction action, const SoapService& service,
+                                                 std::string soapAction, std::string postData,
+                                                 SoapDeserializeTo deserializeTo) {
+    auto request = create(std::move(handler), std::move(action), service.serviceUrl,
+                          std::move(soapAction), std::move(postData), std::move(deserializeTo));
     request->defaultHandler = service.defaultHandler;
     request->logging = service.logging;
     request->username = service.username;
@@ -18,8 +19,9 @@ std::shared_ptr<SoapRequest> SoapRequest::create(std::shared_ptr<SoapDelegate> h
     return request;
 }
 
-std::shared_ptr<SoapRequest> SoapRequest::create(std::shared_ptr<SoapDelegate> handler, SoapAction action,
-                                                 std::string urlString, std::string soapAction, std::string postData,
+std::shared_ptr<SoapRequest> SoapRequest::create(std::shared_ptr<SoapDelegate> handler,
+                                                 SoapAction action, std::string urlString,
+                                                 std::string soapAction, std::string postData,
                                                  SoapDeserializeTo deserializeTo) {
     std::shared_ptr<SoapRequest> request(new SoapRequest());
     request->handler_ = std::move(handler);
@@ -36,13 +38,16 @@ void SoapRequest::send() {
     auto& environment = platform::env();
     const auto url = platform::parseHttpUrl(url_);
     if (environment.reachability && !environment.reachability->networkAvailable()) {
-        deliverError({kReachabilityErrorDomain, kNetworkNotAvailableCode, kNetworkNotAvailableMessage});
-    } else if (environment.reachability && (!url || !environment.reachability->hostReachable(url->host))) {
+        deliverError(
+            {kReachabilityErrorDomain, kNetworkNotAvailableCode, kNetworkNotAvailableMessage});
+    } else if (environment.reachability &&
+               (!url || !environment.reachability->hostReachable(url->host))) {
         deliverError({kReachabilityErrorDomain, kHostNotAvailableCode, kHostNotAvailableMessage});
     }
     if (logging) platform::log("Loading: " + url_);
     if (!url || !environment.http) {
-        deliverError({kSoapRequestErrorDomain, kCouldNotCreateConnectionCode, kCouldNotCreateConnectionMessage});
+        deliverError({kSoapRequestErrorDomain, kCouldNotCreateConnectionCode,
+                      kCouldNotCreateConnectionMessage});
         return;
     }
     platform::HttpRequest request;
@@ -58,37 +63,35 @@ void SoapRequest::send() {
                                         });
 }
 
-bool SoapRequest::cancel() { return exchange_ && exchange_->cancel(); }
+bool SoapRequest::cancel() {
+    return exchange_ && exchange_->cancel();
+}
 
 void SoapRequest::handleReply(platform::HttpResult result) {
     if (result.error) {
         deliverError(*result.error);
     } else if (result.authenticationRejected) {
-        deliverError({kSoapRequestErrorDomain, kCouldNotAuthenticateCode, kCouldNotAuthenticateMessage});
+        deliverError(
+            {kSoapRequestErrorDomain, kCouldNotAuthenticateCode, kCouldNotAuthenticateMessage});
     } else {
         connectionDidFinishLoading(result.body);
     }
 }
 
-void SoapRequest::deliverError(const platform::Error& error) {
+template <typename Value>
+void SoapRequest::deliver(const Value& value, void (SoapDelegate::*receiver)(const Value&)) {
     if (action_) {
-        action_(error);
+        action_(value);
     } else if (handler_) {
-        handler_->onerror(error);
+        (handler_.get()->*receiver)(value);
     } else if (defaultHandler) {
-        defaultHandler->onerror(error);
+        (defaultHandler.get()->*receiver)(value);
     }
-    if (logging) platform::log("Error: " + error.description);
 }
 
-void SoapRequest::deliverResult(const SoapValue& result) {
-    if (action_) {
-        action_(result);
-    } else if (handler_) {
-        handler_->onload(result);
-    } else if (defaultHandler) {
-        defaultHandler->onload(result);
-    }
+void SoapRequest::deliverError(const platform::Error& error) {
+    deliver(error, &SoapDelegate::onerror);
+    if (logging) platform::log("Error: " + error.description);
 }
 
 SoapValue SoapRequest::resultOf(const platform::xml::Document& document) const {
@@ -127,7 +130,7 @@ void SoapRequest::connectionDidFinishLoading(const std::string& receivedData) {
             if (logging) platform::log("Fault: " + fault->description());
         }
     } else {
-        deliverResult(resultOf(*document));
+        deliver(resultOf(*document), &SoapDelegate::onload);
     }
     handler_.reset();
     action_ = nullptr;

@@ -45,12 +45,14 @@ inline constexpr const char* kSelectSocialActivityKey = "SELECT_SOCIAL_ACTIVITY"
 // pre-check may report one first and still send); nothing to the action, or the fault record to
 // `onfault`, for a SOAP fault; otherwise the converted result.
 class SoapRequest : public std::enable_shared_from_this<SoapRequest> {
-public:
-    static std::shared_ptr<SoapRequest> create(std::shared_ptr<SoapDelegate> handler, SoapAction action,
-                                               const SoapService& service, std::string soapAction,
-                                               std::string postData, SoapDeserializeTo deserializeTo);
-    static std::shared_ptr<SoapRequest> create(std::shared_ptr<SoapDelegate> handler, SoapAction action,
-                                               std::string urlString, std::string soapAction, std::string postData,
+  public:
+    static std::shared_ptr<SoapRequest> create(std::shared_ptr<SoapDelegate> handler,
+                                               SoapAction action, const SoapService& service,
+                                               std::string soapAction, std::string postData,
+                                               SoapDeserializeTo deserializeTo);
+    static std::shared_ptr<SoapRequest> create(std::shared_ptr<SoapDelegate> handler,
+                                               SoapAction action, std::string urlString,
+                                               std::string soapAction, std::string postData,
                                                SoapDeserializeTo deserializeTo);
 
     void send();
@@ -73,12 +75,14 @@ public:
     bool logging = false;
     std::shared_ptr<SoapDelegate> defaultHandler;
 
-private:
+  private:
     SoapRequest() = default;
     void handleReply(platform::HttpResult result);
     void connectionDidFinishLoading(const std::string& receivedData);
     void deliverError(const platform::Error& error);
-    void deliverResult(const SoapValue& result);
+    // To the action, else the handler's `receiver`, else the default handler's.
+    template <typename Value>
+    void deliver(const Value& value, void (SoapDelegate::*receiver)(const Value&));
     SoapValue resultOf(const platform::xml::Document& document) const;
 
     std::string url_;

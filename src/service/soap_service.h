@@ -10,7 +10,7 @@
 // Where and how the requests of one service go: endpoint, namespace, credentials for an
 // authentication challenge, SOAP headers, and the receiver of last resort. Main thread.
 class SoapService {
-public:
+  public:
     virtual ~SoapService() = default;
 
     std::string serviceUrl;

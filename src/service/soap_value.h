@@ -17,7 +17,7 @@ using SoapBytes = std::vector<std::uint8_t>;
 // Entries in insertion order, each key once. Its members are defined once SoapEntry is complete,
 // so that a dictionary can sit inside a SoapValue that its entries hold.
 class SoapDictionary {
-public:
+  public:
     using const_iterator = std::vector<SoapEntry>::const_iterator;
 
     SoapDictionary();
@@ -36,7 +36,7 @@ public:
     void push_back(SoapEntry entry);
     std::vector<SoapEntry>& entries() { return entries_; }
 
-private:
+  private:
     std::vector<SoapEntry> entries_;
 };
 
@@ -62,15 +62,15 @@ struct SoapLiteral {
 // One value of the SOAP layer: what a parameter holds, what a reply converts to. The empty
 // state (std::monostate) is "nothing".
 struct SoapValue {
-    using Variant = std::variant<std::monostate, std::string, bool, std::int16_t, std::int32_t, std::int64_t, float,
-                                 double, platform::Date, SoapBytes, SoapDecimal, std::shared_ptr<SoapObject>,
-                                 SoapDictionary, SoapNull, SoapNil, SoapLiteral>;
+    using Variant =
+        std::variant<std::monostate, std::string, bool, std::int16_t, std::int32_t, std::int64_t,
+                     float, double, platform::Date, SoapBytes, SoapDecimal,
+                     std::shared_ptr<SoapObject>, SoapDictionary, SoapNull, SoapNil, SoapLiteral>;
     Variant value;
 
     SoapValue() = default;
     template <typename T>
-        requires std::is_constructible_v<Variant, T&&>
-    SoapValue(T&& v) : value(std::forward<T>(v)) {}
+    requires std::is_constructible_v<Variant, T&&> SoapValue(T&& v) : value(std::forward<T>(v)) {}
     SoapValue(const char* text) : value(std::string(text)) {}
 
     bool operator==(const SoapValue& other) const;
@@ -94,15 +94,28 @@ const SoapValue* findEntry(const SoapDictionary& dictionary, const std::string& 
 void setEntry(SoapDictionary& dictionary, const std::string& key, SoapValue value);
 
 inline SoapDictionary::SoapDictionary() = default;
-inline SoapDictionary::SoapDictionary(std::initializer_list<SoapEntry> entries) : entries_(entries) {}
+inline SoapDictionary::SoapDictionary(std::initializer_list<SoapEntry> entries)
+    : entries_(entries) {}
 inline SoapDictionary::SoapDictionary(const SoapDictionary&) = default;
 inline SoapDictionary::SoapDictionary(SoapDictionary&&) noexcept = default;
 inline SoapDictionary& SoapDictionary::operator=(const SoapDictionary&) = default;
 inline SoapDictionary& SoapDictionary::operator=(SoapDictionary&&) noexcept = default;
 inline SoapDictionary::~SoapDictionary() = default;
-inline bool SoapDictionary::operator==(const SoapDictionary& other) const { return entries_ == other.entries_; }
-inline bool SoapDictionary::empty() const { return entries_.empty(); }
-inline std::size_t SoapDictionary::size() const { return entries_.size(); }
-inline SoapDictionary::const_iterator SoapDictionary::begin() const { return entries_.begin(); }
-inline SoapDictionary::const_iterator SoapDictionary::end() const { return entries_.end(); }
-inline void SoapDictionary::push_back(SoapEntry entry) { entries_.push_back(std::move(entry)); }
+inline bool SoapDictionary::operator==(const SoapDictionary& other) const {
+    return entries_ == other.entries_;
+}
+inline bool SoapDictionary::empty() const {
+    return entries_.empty();
+}
+inline std::size_t SoapDictionary::size() const {
+    return entries_.size();
+}
+inline SoapDictionary::const_iterator SoapDictionary::begin() const {
+    return entries_.begin();
+}
+inline SoapDictionary::const_iterator SoapDictionary::end() const {
+    return entries_.end();
+}
+inline void SoapDictionary::push_back(SoapEntry entry) {
+    entries_.push_back(std::move(entry));
+}

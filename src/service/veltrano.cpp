@@ -19,7 +19,8 @@ constexpr std::size_t kShortestWorkoutIdentifier = 5;
 constexpr std::size_t kShortestUsername = 3;
 constexpr std::size_t kShortestStoredPassword = 2;
 
-std::shared_ptr<SMPreferences> preferenceRecord(const std::shared_ptr<SMProfile>& profile, const std::string& name) {
+std::shared_ptr<SMPreferences> preferenceRecord(const std::shared_ptr<SMProfile>& profile,
+                                                const std::string& name) {
     if (auto existing = profile->getPreferenceWithName(name)) return existing;
     auto created = SMProfileDAO().createPreferenceWithError();
     created->setName(name);
@@ -27,7 +28,8 @@ std::shared_ptr<SMPreferences> preferenceRecord(const std::shared_ptr<SMProfile>
     return created;
 }
 
-void storePreference(const std::shared_ptr<SMProfile>& profile, const std::string& name, const std::string& value) {
+void storePreference(const std::shared_ptr<SMProfile>& profile, const std::string& name,
+                     const std::string& value) {
     auto record = preferenceRecord(profile, name);
     record->setValue(value);
     record->setLastUpdatedTime(platform::env().clock->now());
@@ -43,8 +45,10 @@ bool isGoodLogin(const SoapOutcome& outcome) {
 std::shared_ptr<SMVeltrano> SMVeltrano::create() {
     std::shared_ptr<SMVeltrano> veltrano(new SMVeltrano());
     if (auto profile = SMProfileDAO().getCurrentProfileWithError()) {
-        veltrano->prefVeltranoUsername_ = profile->getPreferenceWithName(kVeltranoUsernamePreference);
-        veltrano->prefVeltranoPassword_ = profile->getPreferenceWithName(kVeltranoPasswordPreference);
+        veltrano->prefVeltranoUsername_ =
+            profile->getPreferenceWithName(kVeltranoUsernamePreference);
+        veltrano->prefVeltranoPassword_ =
+            profile->getPreferenceWithName(kVeltranoPasswordPreference);
     }
     return veltrano;
 }
@@ -69,7 +73,8 @@ std::string SMVeltrano::buildQDXForActivity(const std::shared_ptr<SMActivity>& a
 
 std::optional<std::string> SMVeltrano::buildSample(const std::shared_ptr<SMGPSData>& sample,
                                                    platform::Date startTime) const {
-    return buildQDXSample({sample->timecaptured(), sample->latitude(), sample->longitude()}, startTime);
+    return buildQDXSample({sample->timecaptured(), sample->latitude(), sample->longitude()},
+                          startTime);
 }
 
 std::optional<std::string> SMVeltrano::clearPassword() const {
@@ -82,29 +87,37 @@ std::string SMVeltrano::username() const {
 }
 
 bool SMVeltrano::isAccountSetUp() const {
-    const std::string storedPassword = prefVeltranoPassword_ ? prefVeltranoPassword_->value().value_or("") : "";
-    return username().size() >= kShortestUsername && storedPassword.size() >= kShortestStoredPassword;
+    const std::string storedPassword =
+        prefVeltranoPassword_ ? prefVeltranoPassword_->value().value_or("") : "";
+    return username().size() >= kShortestUsername &&
+           storedPassword.size() >= kShortestStoredPassword;
 }
 
-void SMVeltrano::startSend() { callInProgress_ = true; }
+void SMVeltrano::startSend() {
+    callInProgress_ = true;
+}
 
-std::shared_ptr<SoapRequest> SMVeltrano::sendActivityToVeltrano(const std::shared_ptr<SMActivity>& activity) {
+std::shared_ptr<SoapRequest> SMVeltrano::sendActivityToVeltrano(
+    const std::shared_ptr<SMActivity>& activity) {
     auto& defaults = *platform::env().defaults;
     defaults.setString(kAutoUploadWorkoutUuidKey, activity->uuid());
     defaults.synchronize();
     startSend();
     const std::string document = buildQDXForActivity(activity);
     return service_->ImportFileForUser(
-        nullptr, [self = shared_from_this()](const SoapOutcome& result) { self->importFile(result); }, username(),
-        clearPassword().value_or(""), SoapBytes(document.begin(), document.end()));
+        nullptr,
+        [self = shared_from_this()](const SoapOutcome& result) { self->importFile(result); },
+        username(), clearPassword().value_or(""), SoapBytes(document.begin(), document.end()));
 }
 
-std::shared_ptr<SoapRequest> SMVeltrano::sendManualActivityToVeltrano(const std::shared_ptr<SMActivity>& activity) {
+std::shared_ptr<SoapRequest> SMVeltrano::sendManualActivityToVeltrano(
+    const std::shared_ptr<SMActivity>& activity) {
     startSend();
     const std::string document = buildQDXForActivity(activity);
     return service_->ImportFileForManualUser(
-        nullptr, [self = shared_from_this()](const SoapOutcome& result) { self->importFile(result); }, username(),
-        clearPassword().value_or(""), SoapBytes(document.begin(), document.end()));
+        nullptr,
+        [self = shared_from_this()](const SoapOutcome& result) { self->importFile(result); },
+        username(), clearPassword().value_or(""), SoapBytes(document.begin(), document.end()));
 }
 
 void SMVeltrano::importFile(const SoapOutcome& result) {
@@ -116,33 +129,39 @@ std::shared_ptr<SoapRequest> SMVeltrano::testLogin(std::function<void(bool)> don
     return testLogin(username(), clearPassword().value_or(""), std::move(done));
 }
 
-std::shared_ptr<SoapRequest> SMVeltrano::testLogin(const std::string& username, const std::string& password,
+std::shared_ptr<SoapRequest> SMVeltrano::testLogin(const std::string& username,
+                                                   const std::string& password,
                                                    std::function<void(bool)> done) {
     const auto now = platform::env().clock->now();
     return VLPUBService::service()->GetWorkoutsForAthlete(
-        nullptr, [done = std::move(done)](const SoapOutcome& outcome) { done(isGoodLogin(outcome)); }, username,
-        password, now, now);
+        nullptr,
+        [done = std::move(done)](const SoapOutcome& outcome) { done(isGoodLogin(outcome)); },
+        username, password, now, now);
 }
 
-std::optional<std::string> SMVeltrano::workoutIdentifierForActivity(const std::string& activityUuid) {
+std::optional<std::string> SMVeltrano::workoutIdentifierForActivity(
+    const std::string& activityUuid) {
     return platform::env().defaults->stringForKey(activityUuid);
 }
 
 bool SMVeltrano::isActivityUploaded(const std::string& activityUuid) {
-    return workoutIdentifierForActivity(activityUuid).value_or("").size() >= kShortestWorkoutIdentifier;
+    return workoutIdentifierForActivity(activityUuid).value_or("").size() >=
+           kShortestWorkoutIdentifier;
 }
 
-std::shared_ptr<SoapRequest> SMVeltrano::uploadIfWantedAfterSaving(const std::shared_ptr<SMVeltrano>& veltrano,
-                                                                   const std::shared_ptr<SMActivity>& activity,
-                                                                   bool justSaved) {
+std::shared_ptr<SoapRequest> SMVeltrano::uploadIfWantedAfterSaving(
+    const std::shared_ptr<SMVeltrano>& veltrano, const std::shared_ptr<SMActivity>& activity,
+    bool justSaved) {
     if (!justSaved || !activity) return nullptr;
     const auto profile = SMProfileDAO().getCurrentProfileWithError();
-    const auto preference = profile ? profile->getPreferenceWithName(kVeltranoSendActivitiesOnPreference) : nullptr;
+    const auto preference =
+        profile ? profile->getPreferenceWithName(kVeltranoSendActivitiesOnPreference) : nullptr;
     if (!preference || !Soap::boolValue(preference->value().value_or(""))) return nullptr;
     return veltrano->sendActivityToVeltrano(activity);
 }
 
-bool SMVeltrano::setAccount(const std::string& username, const std::string& password, std::string* error) {
+bool SMVeltrano::setAccount(const std::string& username, const std::string& password,
+                            std::string* error) {
     auto profile = SMProfileDAO().getCurrentProfileWithError(error);
     if (!profile) {
         if (error && error->empty()) *error = "there is no profile yet";

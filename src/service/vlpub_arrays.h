@@ -11,12 +11,13 @@
 // as one element per item under the item type's name.
 template <typename Item>
 class VLPUBArrayOf : public SoapArray {
-public:
+  public:
     void initWithNode(const platform::xml::Node& node) override {
         items_.clear();
         for (const auto& child : node.children()) {
             // Blanks between the items are text nodes, not items.
-            if (child.kind() == platform::xml::NodeKind::Element) items_.push_back(Item().newWithNode(child));
+            if (child.kind() == platform::xml::NodeKind::Element)
+                items_.push_back(Item().newWithNode(child));
         }
     }
     std::string serializeElements() const override {
@@ -25,22 +26,28 @@ public:
         return text;
     }
 
-protected:
-    std::shared_ptr<SoapObject> makeEmpty() const override { return std::make_shared<VLPUBArrayOf<Item>>(); }
+  protected:
+    std::shared_ptr<SoapObject> makeEmpty() const override {
+        return std::make_shared<VLPUBArrayOf<Item>>();
+    }
 };
 
 class VLPUBArrayOfWorkout final : public VLPUBArrayOf<VLPUBWorkout> {
-public:
+  public:
     std::string typeName() const override { return "ArrayOfWorkout"; }
 
-protected:
-    std::shared_ptr<SoapObject> makeEmpty() const override { return std::make_shared<VLPUBArrayOfWorkout>(); }
+  protected:
+    std::shared_ptr<SoapObject> makeEmpty() const override {
+        return std::make_shared<VLPUBArrayOfWorkout>();
+    }
 };
 
 class VLPUBArrayOfPersonBase final : public VLPUBArrayOf<VLPUBPersonBase> {
-public:
+  public:
     std::string typeName() const override { return "ArrayOfPersonBase"; }
 
-protected:
-    std::shared_ptr<SoapObject> makeEmpty() const override { return std::make_shared<VLPUBArrayOfPersonBase>(); }
+  protected:
+    std::shared_ptr<SoapObject> makeEmpty() const override {
+        return std::make_shared<VLPUBArrayOfPersonBase>();
+    }
 };

@@ -18,6 +18,10 @@ const std::array<SoapField<F>, 6> kFields = {{
 
 }  // namespace
 
-void VLPUBFileData::initWithNode(const platform::xml::Node& node) { readFields<F>(*this, node, kFields); }
+void VLPUBFileData::initWithNode(const platform::xml::Node& node) {
+    readFields<F>(*this, node, kFields);
+}
 
-std::string VLPUBFileData::serializeElements() const { return serializeFields<F>(*this, kFields); }
+std::string VLPUBFileData::serializeElements() const {
+    return serializeFields<F>(*this, kFields);
+}

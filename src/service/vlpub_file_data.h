@@ -8,7 +8,7 @@
 
 // A stored file of the service (a profile photo).
 class VLPUBFileData : public SoapObject {
-public:
+  public:
     std::string typeName() const override { return "FileData"; }
     void initWithNode(const platform::xml::Node& node) override;
     std::string serializeElements() const override;
@@ -20,6 +20,8 @@ public:
     std::optional<std::string> DataHashGuid;
     bool IsInS3 = false;
 
-protected:
-    std::shared_ptr<SoapObject> makeEmpty() const override { return std::make_shared<VLPUBFileData>(); }
+  protected:
+    std::shared_ptr<SoapObject> makeEmpty() const override {
+        return std::make_shared<VLPUBFileData>();
+    }
 };

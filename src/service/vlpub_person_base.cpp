@@ -46,11 +46,14 @@ constexpr const char* kPhotoElement = "PhotoFileData";
 void VLPUBPersonBase::initWithNode(const platform::xml::Node& node) {
     readFields<P>(*this, node, kFieldsBeforePhoto);
     const auto photo = Soap::getNode(node, kPhotoElement);
-    PhotoFileData = photo ? std::static_pointer_cast<VLPUBFileData>(VLPUBFileData().newWithNode(*photo)) : nullptr;
+    PhotoFileData =
+        photo ? std::static_pointer_cast<VLPUBFileData>(VLPUBFileData().newWithNode(*photo))
+              : nullptr;
     readFields<P>(*this, node, kFieldsAfterPhoto);
 }
 
 std::string VLPUBPersonBase::serializeElements() const {
-    return serializeFields<P>(*this, kFieldsBeforePhoto) + (PhotoFileData ? PhotoFileData->serialize(kPhotoElement) : "") +
+    return serializeFields<P>(*this, kFieldsBeforePhoto) +
+           (PhotoFileData ? PhotoFileData->serialize(kPhotoElement) : "") +
            serializeFields<P>(*this, kFieldsAfterPhoto);
 }

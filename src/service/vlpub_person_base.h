@@ -11,7 +11,7 @@
 
 // An account holder of the service (athlete or coach).
 class VLPUBPersonBase : public SoapObject {
-public:
+  public:
     std::string typeName() const override { return "PersonBase"; }
     void initWithNode(const platform::xml::Node& node) override;
     std::string serializeElements() const override;
@@ -45,6 +45,8 @@ public:
     std::int16_t Age = 0;
     std::optional<platform::Date> Birthday;
 
-protected:
-    std::shared_ptr<SoapObject> makeEmpty() const override { return std::make_shared<VLPUBPersonBase>(); }
+  protected:
+    std::shared_ptr<SoapObject> makeEmpty() const override {
+        return std::make_shared<VLPUBPersonBase>();
+    }
 };

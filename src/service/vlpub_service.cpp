@@ -30,7 +30,8 @@ std::string uploadHash(const std::string& shortTime, std::uint32_t random) {
     std::int64_t divisor = 0;
     if (colon != std::string::npos) {
         const auto secondColon = beforeBlank.find(':', colon + 1);
-        divisor = Soap::integerValue(beforeBlank.substr(0, colon) + beforeBlank.substr(colon + 1, secondColon - colon - 1));
+        divisor = Soap::integerValue(beforeBlank.substr(0, colon) +
+                                     beforeBlank.substr(colon + 1, secondColon - colon - 1));
     }
     const std::uint64_t value = divisor > 0 ? random % static_cast<std::uint64_t>(divisor) : random;
     return platform::crypto::md5HexLower(platform::crypto::bytesOf(std::to_string(value)));
@@ -44,20 +45,23 @@ std::shared_ptr<VLPUBService> VLPUBService::service() {
     return service;
 }
 
-std::shared_ptr<SoapRequest> VLPUBService::start(std::shared_ptr<SoapDelegate> target, SoapAction action,
-                                                 const std::string& operation,
+std::shared_ptr<SoapRequest> VLPUBService::start(std::shared_ptr<SoapDelegate> target,
+                                                 SoapAction action, const std::string& operation,
                                                  const std::vector<SoapParameter>& parameters,
-                                                 SoapDeserializeTo deserializeTo, bool readsUploadReply) {
-    auto request = SoapRequest::create(std::move(target), std::move(action), *this, soapActionFor(operation),
-                                       Soap::createEnvelope(operation, nameSpace, parameters, headers),
-                                       std::move(deserializeTo));
+                                                 SoapDeserializeTo deserializeTo,
+                                                 bool readsUploadReply) {
+    auto request = SoapRequest::create(
+        std::move(target), std::move(action), *this, soapActionFor(operation),
+        Soap::createEnvelope(operation, nameSpace, parameters, headers), std::move(deserializeTo));
     if (readsUploadReply) request->setResultInspector(&VLPUBUploadReply::extract);
     request->send();
     return request;
 }
 
-std::shared_ptr<SoapRequest> VLPUBService::ImportFileForUser(std::shared_ptr<SoapDelegate> target, SoapAction action,
-                                                             const std::string& username, const std::string& password,
+std::shared_ptr<SoapRequest> VLPUBService::ImportFileForUser(std::shared_ptr<SoapDelegate> target,
+                                                             SoapAction action,
+                                                             const std::string& username,
+                                                             const std::string& password,
                                                              const SoapBytes& byteData) {
     const auto sharing = SharingStateSource::current();
     const auto now = platform::env().clock->now();
@@ -71,9 +75,9 @@ std::shared_ptr<SoapRequest> VLPUBService::ImportFileForUser(std::shared_ptr<Soa
                  std::string(kBoolResult), true);
 }
 
-std::shared_ptr<SoapRequest> VLPUBService::ImportFileForManualUser(std::shared_ptr<SoapDelegate> target,
-                                                                   SoapAction action, const std::string& username,
-                                                                   const std::string& password, const SoapBytes&) {
+std::shared_ptr<SoapRequest> VLPUBService::ImportFileForManualUser(
+    std::shared_ptr<SoapDelegate> target, SoapAction action, const std::string& username,
+    const std::string& password, const SoapBytes&) {
     const auto sharing = SharingStateSource::current();
     const auto workoutId = platform::env().defaults->stringForKey(kSelectedWorkoutIdKey);
     return start(std::move(target), std::move(action), "ShareWorkout",
@@ -84,11 +88,13 @@ std::shared_ptr<SoapRequest> VLPUBService::ImportFileForManualUser(std::shared_p
                  std::string(kBoolResult), true);
 }
 
-std::shared_ptr<SoapRequest> VLPUBService::GetWorkoutsForAthlete(std::shared_ptr<SoapDelegate> target,
-                                                                 SoapAction action, const std::string& username,
-                                                                 const std::string& password,
-                                                                 platform::Date startDate, platform::Date endDate) {
+std::shared_ptr<SoapRequest> VLPUBService::GetWorkoutsForAthlete(
+    std::shared_ptr<SoapDelegate> target, SoapAction action, const std::string& username,
+    const std::string& password, platform::Date startDate, platform::Date endDate) {
     return start(std::move(target), std::move(action), "GetWorkoutsForAthlete",
-                 {{"username", username}, {"password", password}, {"startDate", startDate}, {"endDate", endDate}},
+                 {{"username", username},
+                  {"password", password},
+                  {"startDate", startDate},
+                  {"endDate", endDate}},
                  std::shared_ptr<SoapObject>(std::make_shared<VLPUBArrayOfWorkout>()), false);
 }

@@ -18,33 +18,37 @@ inline constexpr const char* kSelectedWorkoutIdKey = "Selected_Workout_ID";
 //
 // The account password travels in the envelope as the service requires; it is never logged.
 class VLPUBService : public SoapService {
-public:
+  public:
     // A service at the configured endpoint and namespace, with empty HTTP credentials and
     // logging off.
     static std::shared_ptr<VLPUBService> service();
 
     // Uploads a workout document ("ImportFileForUserV4"); the result is a BOOL. The reply's
     // links and workout identifier go through VLPUBUploadReply.
-    std::shared_ptr<SoapRequest> ImportFileForUser(std::shared_ptr<SoapDelegate> target, SoapAction action,
-                                                   const std::string& username, const std::string& password,
+    std::shared_ptr<SoapRequest> ImportFileForUser(std::shared_ptr<SoapDelegate> target,
+                                                   SoapAction action, const std::string& username,
+                                                   const std::string& password,
                                                    const SoapBytes& byteData);
     // Shares the workout stored under "Selected_Workout_ID" again ("ShareWorkout"); `byteData`
     // is not sent. The result is a BOOL.
-    std::shared_ptr<SoapRequest> ImportFileForManualUser(std::shared_ptr<SoapDelegate> target, SoapAction action,
-                                                         const std::string& username, const std::string& password,
+    std::shared_ptr<SoapRequest> ImportFileForManualUser(std::shared_ptr<SoapDelegate> target,
+                                                         SoapAction action,
+                                                         const std::string& username,
+                                                         const std::string& password,
                                                          const SoapBytes& byteData);
     // The athlete's workouts between two dates ("GetWorkoutsForAthlete"), as a
     // VLPUBArrayOfWorkout. With the same date twice it serves as the login test.
-    std::shared_ptr<SoapRequest> GetWorkoutsForAthlete(std::shared_ptr<SoapDelegate> target, SoapAction action,
-                                                       const std::string& username, const std::string& password,
-                                                       platform::Date startDate, platform::Date endDate);
+    std::shared_ptr<SoapRequest> GetWorkoutsForAthlete(
+        std::shared_ptr<SoapDelegate> target, SoapAction action, const std::string& username,
+        const std::string& password, platform::Date startDate, platform::Date endDate);
 
     // The SOAP action of an operation: the namespace followed by its name.
     std::string soapActionFor(const std::string& operation) const { return nameSpace + operation; }
 
-private:
+  private:
     std::shared_ptr<SoapRequest> start(std::shared_ptr<SoapDelegate> target, SoapAction action,
-                                       const std::string& operation, const std::vector<SoapParameter>& parameters,
+                                       const std::string& operation,
+                                       const std::vector<SoapParameter>& parameters,
                                        SoapDeserializeTo deserializeTo, bool readsUploadReply);
 };
 

@@ -1,8 +1,7 @@
 #include "service/vlpub_upload_reply.h"
 
-#include <mutex>
-
 #include "platform/environment.h"
+#include "service/per_environment.h"
 
 namespace {
 
@@ -10,23 +9,9 @@ constexpr std::size_t kShortestUsableLink = 5;
 constexpr std::size_t kShortestActivityIdentifier = 3;
 
 struct Steps {
-    std::mutex mutex;
     VLPUBUploadReply::Step postUploadSharing;
     VLPUBUploadReply::Step reShare;
 };
-
-Steps& steps() {
-    static Steps* instance = [] {
-        auto* created = new Steps();
-        platform::Environment::addResetHook([created] {
-            std::lock_guard lock(created->mutex);
-            created->postUploadSharing = nullptr;
-            created->reShare = nullptr;
-        });
-        return created;
-    }();
-    return *instance;
-}
 
 std::string childText(const std::optional<platform::xml::Node>& node, std::size_t index) {
     if (!node) return {};
@@ -35,24 +20,19 @@ std::string childText(const std::optional<platform::xml::Node>& node, std::size_
 }
 
 void call(VLPUBUploadReply::Step Steps::*which, const UploadReplyDictionary& dictionary) {
-    VLPUBUploadReply::Step step;
-    {
-        std::lock_guard lock(steps().mutex);
-        step = steps().*which;
-    }
+    // A copy, so that a step may replace the steps while it runs.
+    const auto step = perEnvironmentState<Steps>().*which;
     if (step) step(dictionary);
 }
 
 }  // namespace
 
 void VLPUBUploadReply::setPostUploadSharing(Step step) {
-    std::lock_guard lock(steps().mutex);
-    steps().postUploadSharing = std::move(step);
+    perEnvironmentState<Steps>().postUploadSharing = std::move(step);
 }
 
 void VLPUBUploadReply::setReShare(Step step) {
-    std::lock_guard lock(steps().mutex);
-    steps().reShare = std::move(step);
+    perEnvironmentState<Steps>().reShare = std::move(step);
 }
 
 void VLPUBUploadReply::extract(const platform::xml::Node& result) {
@@ -65,7 +45,8 @@ void VLPUBUploadReply::extract(const platform::xml::Node& result) {
         if (!workoutId.empty()) {
             auto& defaults = *platform::env().defaults;
             const auto activity = defaults.stringForKey(kAutoUploadWorkoutUuidKey);
-            if (activity && activity->size() >= kShortestActivityIdentifier) defaults.setString(*activity, workoutId);
+            if (activity && activity->size() >= kShortestActivityIdentifier)
+                defaults.setString(*activity, workoutId);
             defaults.removeObject(kAutoUploadWorkoutUuidKey);
             defaults.synchronize();
         }
@@ -76,7 +57,9 @@ void VLPUBUploadReply::extract(const platform::xml::Node& result) {
                                          {kReplyShareShortenUrlKey, childText(workout, 2)}});
         return;
     }
-    const auto usableLink = [](std::string link) { return link.size() < kShortestUsableLink ? std::string() : link; };
+    const auto usableLink = [](std::string link) {
+        return link.size() < kShortestUsableLink ? std::string() : link;
+    };
     call(&Steps::reShare, {{kAlreadySharedWorkoutIdKey, success},
                            {kAlreadySharedWorkoutUrlKey, usableLink(childText(result, 1))},
                            {kAlreadySharedShortenUrlKey, usableLink(childText(result, 2))}});

@@ -26,7 +26,7 @@ inline constexpr const char* kAlreadySharedShortenUrlKey = "ALREADY_SHARED_SHORT
 // post-upload sharing step. Any other reply is a share reply whose links go to the re-share
 // step. Main thread; writes the environment's defaults.
 class VLPUBUploadReply {
-public:
+  public:
     using Step = std::function<void(const UploadReplyDictionary&)>;
 
     // The sharing steps that receive the reply's links; each may be empty (nobody is told).

@@ -40,6 +40,10 @@ const std::array<SoapField<W>, 28> kFields = {{
 
 }  // namespace
 
-void VLPUBWorkout::initWithNode(const platform::xml::Node& node) { readFields<W>(*this, node, kFields); }
+void VLPUBWorkout::initWithNode(const platform::xml::Node& node) {
+    readFields<W>(*this, node, kFields);
+}
 
-std::string VLPUBWorkout::serializeElements() const { return serializeFields<W>(*this, kFields); }
+std::string VLPUBWorkout::serializeElements() const {
+    return serializeFields<W>(*this, kFields);
+}

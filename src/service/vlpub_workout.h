@@ -9,7 +9,7 @@
 
 // One workout of the training log, as the service reads and writes it.
 class VLPUBWorkout : public SoapObject {
-public:
+  public:
     std::string typeName() const override { return "Workout"; }
     void initWithNode(const platform::xml::Node& node) override;
     std::string serializeElements() const override;
@@ -43,6 +43,8 @@ public:
     std::optional<std::string> Title;
     std::optional<platform::Date> StartTimePlanned;
 
-protected:
-    std::shared_ptr<SoapObject> makeEmpty() const override { return std::make_shared<VLPUBWorkout>(); }
+  protected:
+    std::shared_ptr<SoapObject> makeEmpty() const override {
+        return std::make_shared<VLPUBWorkout>();
+    }
 };

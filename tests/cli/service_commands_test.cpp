@@ -26,7 +26,7 @@ constexpr const char* kPassword = "s3cret <&> pw";
 // A data directory holding one profile and the recorded run, with the service endpoint set to
 // a local fake service. The commands run in it as separate program runs would.
 class ServiceCommandsTest : public ::testing::Test {
-protected:
+  protected:
     ServiceCommandsTest() {
         auto profile = SMProfileDAO().createProfileWithError();
         SMProfileDAO().saveUpdates();
@@ -72,14 +72,17 @@ TEST_F(ServiceCommandsTest, ExportRefusesUnknownActivitiesAndFormats) {
 }
 
 TEST_F(ServiceCommandsTest, AccountThenUploadSendsOnceAndReportsTheLink) {
-    const auto account = quenta({"account", "--username", kUser, "--check"}, std::string(kPassword) + "\n");
+    const auto account =
+        quenta({"account", "--username", kUser, "--check"}, std::string(kPassword) + "\n");
     EXPECT_EQ(account.status, 0) << account.err;
     EXPECT_NE(account.out.find("Login good."), std::string::npos);
 
     const auto upload = quenta({"upload", uuid});
     EXPECT_EQ(upload.status, 0) << upload.err;
-    EXPECT_NE(upload.out.find("Workout sent to Veltrano.\nworkout: 98765432\n"), std::string::npos) << upload.out;
-    EXPECT_NE(upload.out.find("link: https://www.veltrano.com/workouts/98765432"), std::string::npos);
+    EXPECT_NE(upload.out.find("Workout sent to Veltrano.\nworkout: 98765432\n"), std::string::npos)
+        << upload.out;
+    EXPECT_NE(upload.out.find("link: https://www.veltrano.com/workouts/98765432"),
+              std::string::npos);
     EXPECT_TRUE(service.problems().empty());
     ASSERT_EQ(service.calls().size(), 2u);
     EXPECT_EQ(service.calls()[1].parameter("password"), kPassword);
@@ -107,7 +110,8 @@ TEST_F(ServiceCommandsTest, UploadAndAccountNeedTheirInputs) {
     EXPECT_NE(noAccount.err.find("enter your User Name and Password"), std::string::npos);
     EXPECT_TRUE(service.calls().empty());
 
-    EXPECT_EQ(quenta({"account", "--username", kUser}).status, 2) << "no password on standard input";
+    EXPECT_EQ(quenta({"account", "--username", kUser}).status, 2)
+        << "no password on standard input";
     EXPECT_EQ(quenta({"account"}, "pw\n").status, 2) << "no user name";
     const auto badCheck = quenta({"account", "--username", kUser, "--check"}, "wrong\n");
     EXPECT_EQ(badCheck.status, 1);

@@ -7,7 +7,8 @@ namespace testing_support {
 namespace {
 
 const std::map<std::string, std::vector<std::string>> kParameterNames = {
-    {"ImportFileForUserV4", {"username", "password", "hash", "makePublic", "shortenUrls", "byteData"}},
+    {"ImportFileForUserV4",
+     {"username", "password", "hash", "makePublic", "shortenUrls", "byteData"}},
     {"ShareWorkout", {"username", "password", "workoutId", "shortenUrl"}},
     {"GetWorkoutsForAthlete", {"username", "password", "startDate", "endDate"}},
 };
@@ -48,12 +49,15 @@ CannedReply FakeTrainingLogService::answer(const ReceivedRequest& request) {
         problems_.push_back(what);
         return CannedReply{500, "<?xml version=\"1.0\"?><error/>"};
     };
-    if (request.header("Content-Type") != "text/xml") return problem("content type " + request.header("Content-Type"));
+    if (request.header("Content-Type") != "text/xml")
+        return problem("content type " + request.header("Content-Type"));
     const auto document = platform::xml::Document::parse(request.body);
     if (!document) return problem("envelope is not well-formed XML");
     const auto root = document->root();
-    const std::map<std::string, std::string> namespaces = {{"s", "http://schemas.xmlsoap.org/soap/envelope/"}};
-    if (!root.findNode("/s:Envelope", namespaces)) return problem("root is not a SOAP 1.1 envelope");
+    const std::map<std::string, std::string> namespaces = {
+        {"s", "http://schemas.xmlsoap.org/soap/envelope/"}};
+    if (!root.findNode("/s:Envelope", namespaces))
+        return problem("root is not a SOAP 1.1 envelope");
     const auto operation = root.findNode("/s:Envelope/s:Body/*", namespaces);
     if (!operation) return problem("no operation in the body");
     const auto expected = kParameterNames.find(operation->name());
@@ -67,11 +71,13 @@ CannedReply FakeTrainingLogService::answer(const ReceivedRequest& request) {
     Call call{operation->name(), {}};
     std::vector<std::string> names;
     for (const auto& child : operation->children()) {
-        if (child.kind() != platform::xml::NodeKind::Element) return problem("text between parameters");
+        if (child.kind() != platform::xml::NodeKind::Element)
+            return problem("text between parameters");
         names.push_back(child.name());
         call.parameters.emplace_back(child.name(), child.stringValue());
     }
-    if (names != expected->second) return problem("parameters of " + call.operation + " out of order or missing");
+    if (names != expected->second)
+        return problem("parameters of " + call.operation + " out of order or missing");
     calls_.push_back(call);
     if (call.parameter("username") != username_ || call.parameter("password") != password_) {
         return CannedReply{500, fixture("service/fault_reply.xml")};

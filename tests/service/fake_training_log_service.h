@@ -13,7 +13,7 @@ namespace testing_support {
 // its parameters, the account) and answers with recorded replies. What it found wrong is kept in
 // `problems()`.
 class FakeTrainingLogService {
-public:
+  public:
     static constexpr const char* kNamespace = "http://www.veltrano.com/VLWebServices/";
 
     FakeTrainingLogService(std::string username, std::string password);
@@ -29,7 +29,7 @@ public:
     std::vector<std::string> problems() const;
     std::vector<ReceivedRequest> received() const { return server_.received(); }
 
-private:
+  private:
     CannedReply answer(const ReceivedRequest& request);
 
     std::string username_;

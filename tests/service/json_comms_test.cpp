@@ -17,7 +17,8 @@ TEST(JSONCommsTest, UrlJoinsProtocolHostContextAndResource) {
     platform::TestEnvironment environment;
     SMJSONComms comms;
     EXPECT_EQ(comms.urlForService("profileSync/passwordReset"),
-              std::string("https://") + kDefaultApiHost + "/remote/webresources/profileSync/passwordReset");
+              std::string("https://") + kDefaultApiHost +
+                  "/remote/webresources/profileSync/passwordReset");
     comms.setContext("");
     comms.setHost("api.example.org");
     EXPECT_EQ(comms.urlForService("a/b"), "https://api.example.org/a/b");
@@ -26,7 +27,7 @@ TEST(JSONCommsTest, UrlJoinsProtocolHostContextAndResource) {
 }
 
 class JSONCommsServerTest : public ::testing::Test {
-protected:
+  protected:
     SMJSONComms commsFor(const LocalHttpServer& server) {
         SMJSONComms comms;
         comms.setProtocol("http");
@@ -38,10 +39,13 @@ protected:
 };
 
 TEST_F(JSONCommsServerTest, PostsTheJsonWithItsHeadersAndReturnsTheReply) {
-    LocalHttpServer server([](const ReceivedRequest&) { return CannedReply{200, "{\"ok\":true}", "application/json"}; });
+    LocalHttpServer server([](const ReceivedRequest&) {
+        return CannedReply{200, "{\"ok\":true}", "application/json"};
+    });
     std::optional<platform::Error> error;
 
-    const auto reply = commsFor(server).sendJSONMessageWithService("profileSync/x", "{\"email\":\"a@b.c\"}", &error);
+    const auto reply = commsFor(server).sendJSONMessageWithService("profileSync/x",
+                                                                   "{\"email\":\"a@b.c\"}", &error);
 
     EXPECT_EQ(reply, "{\"ok\":true}");
     EXPECT_FALSE(error);
@@ -56,7 +60,9 @@ TEST_F(JSONCommsServerTest, PostsTheJsonWithItsHeadersAndReturnsTheReply) {
 }
 
 TEST_F(JSONCommsServerTest, EmptyJsonSendsNoBody) {
-    LocalHttpServer server([](const ReceivedRequest&) { return CannedReply{200, "", "application/json"}; });
+    LocalHttpServer server([](const ReceivedRequest&) {
+        return CannedReply{200, "", "application/json"};
+    });
     std::optional<platform::Error> error;
 
     EXPECT_EQ(commsFor(server).sendJSONMessageWithService("r", "", &error), "");
@@ -67,24 +73,31 @@ TEST_F(JSONCommsServerTest, EmptyJsonSendsNoBody) {
 }
 
 TEST_F(JSONCommsServerTest, BasicAuthenticationOnlyWithBothUserAndPassword) {
-    LocalHttpServer server([](const ReceivedRequest&) { return CannedReply{200, "{}", "application/json"}; });
+    LocalHttpServer server([](const ReceivedRequest&) {
+        return CannedReply{200, "{}", "application/json"};
+    });
     struct Case {
         const char* user;
         const char* password;
         std::string expectedHeader;
     };
-    const std::string both = "Basic " + platform::crypto::base64Encode(platform::crypto::bytesOf("me@x.org:pa:ss"));
-    for (const auto& c : {Case{"me@x.org", "pa:ss", both}, Case{"me@x.org", "", ""}, Case{"", "pa:ss", ""}}) {
+    const std::string both =
+        "Basic " + platform::crypto::base64Encode(platform::crypto::bytesOf("me@x.org:pa:ss"));
+    for (const auto& c :
+         {Case{"me@x.org", "pa:ss", both}, Case{"me@x.org", "", ""}, Case{"", "pa:ss", ""}}) {
         auto comms = commsFor(server);
         comms.setBasicAuthUsername(c.user);
         comms.setBasicAuthPassword(c.password);
         comms.sendJSONMessageWithService("r", "{}");
-        EXPECT_EQ(server.received().back().header("Authorization"), c.expectedHeader) << c.user << "/" << c.password;
+        EXPECT_EQ(server.received().back().header("Authorization"), c.expectedHeader)
+            << c.user << "/" << c.password;
     }
 }
 
 TEST_F(JSONCommsServerTest, OtherStatusGivesEmptyTextWithoutError) {
-    LocalHttpServer server([](const ReceivedRequest&) { return CannedReply{500, "{\"responseCode\":1}", "application/json"}; });
+    LocalHttpServer server([](const ReceivedRequest&) {
+        return CannedReply{500, "{\"responseCode\":1}", "application/json"};
+    });
     std::optional<platform::Error> error;
     EXPECT_EQ(commsFor(server).sendJSONMessageWithService("r", "{}", &error), "");
     EXPECT_FALSE(error);
@@ -105,8 +118,11 @@ TEST_F(JSONCommsServerTest, TransportFailureFillsTheErrorWithStatusZero) {
 }
 
 TEST_F(JSONCommsServerTest, UntrustedCertificateIsRefused) {
-    LocalHttpServer server([](const ReceivedRequest&) { return CannedReply{200, "{\"responseCode\":1}", "application/json"}; },
-                           LocalHttpServer::Transport::TlsWithSelfSignedCertificate);
+    LocalHttpServer server(
+        [](const ReceivedRequest&) {
+            return CannedReply{200, "{\"responseCode\":1}", "application/json"};
+        },
+        LocalHttpServer::Transport::TlsWithSelfSignedCertificate);
     SMJSONComms comms;
     comms.setHost("127.0.0.1:" + std::to_string(server.port()));
     std::optional<platform::Error> error;
@@ -114,7 +130,8 @@ TEST_F(JSONCommsServerTest, UntrustedCertificateIsRefused) {
     EXPECT_EQ(comms.sendJSONMessageWithService("r", "{}", &error), "");
     ASSERT_TRUE(error);
     EXPECT_EQ(error->domain, "QUENTAGPSCOMMS");
-    EXPECT_TRUE(server.received().empty()) << "nothing may reach a server whose certificate is not trusted";
+    EXPECT_TRUE(server.received().empty())
+        << "nothing may reach a server whose certificate is not trusted";
 }
 
 TEST(PasswordResetTest, ReplyChoosesTheMessage) {
@@ -125,9 +142,9 @@ TEST(PasswordResetTest, ReplyChoosesTheMessage) {
     };
     for (const auto& c : {Case{"{\"responseCode\":1}", kPasswordResetSuccessKey},
                           Case{"{\"responseCode\":0}", kPasswordResetFailureKey},
-                          Case{"{\"responseCode\":7,\"x\":1}", kPasswordResetFailureKey}, Case{"{}", nullptr},
-                          Case{"{\"responseCode\":\"1\"}", nullptr}, Case{"[1]", nullptr}, Case{"", nullptr},
-                          Case{"not json", nullptr}}) {
+                          Case{"{\"responseCode\":7,\"x\":1}", kPasswordResetFailureKey},
+                          Case{"{}", nullptr}, Case{"{\"responseCode\":\"1\"}", nullptr},
+                          Case{"[1]", nullptr}, Case{"", nullptr}, Case{"not json", nullptr}}) {
         const auto alert = SMPasswordReset::alertForReply(c.reply);
         ASSERT_EQ(alert.has_value(), c.messageKey != nullptr) << c.reply;
         if (!alert) continue;
@@ -140,9 +157,12 @@ TEST(PasswordResetTest, ReplyChoosesTheMessage) {
 
 TEST(PasswordResetTest, SendsTheProfileToTheResetResource) {
     platform::TestEnvironment environment;
-    LocalHttpServer server([](const ReceivedRequest&) { return CannedReply{200, "{\"responseCode\":1}", "application/json"}; });
+    LocalHttpServer server([](const ReceivedRequest&) {
+        return CannedReply{200, "{\"responseCode\":1}", "application/json"};
+    });
     // The reset goes to the configured API host; this test's host speaks plain HTTP.
-    environment.environment().defaults->setString(kApiHostKey, "127.0.0.1:" + std::to_string(server.port()));
+    environment.environment().defaults->setString(kApiHostKey,
+                                                  "127.0.0.1:" + std::to_string(server.port()));
 
     SMJSONComms comms;
     comms.setProtocol("http");

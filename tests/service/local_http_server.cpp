@@ -28,11 +28,12 @@ struct LocalHttpServer::Impl {
     std::vector<ReceivedRequest> received;
 };
 
-LocalHttpServer::LocalHttpServer(Responder respond, Transport transport) : impl_(std::make_unique<Impl>()) {
+LocalHttpServer::LocalHttpServer(Responder respond, Transport transport)
+    : impl_(std::make_unique<Impl>()) {
     if (transport == Transport::TlsWithSelfSignedCertificate) {
         const std::string directory = std::string(QUENTA_TEST_FIXTURES) + "/service/";
-        impl_->server = std::make_unique<httplib::SSLServer>((directory + "selfsigned.crt").c_str(),
-                                                             (directory + "selfsigned.key").c_str());
+        impl_->server = std::make_unique<httplib::SSLServer>(
+            (directory + "selfsigned.crt").c_str(), (directory + "selfsigned.key").c_str());
         scheme_ = "https";
     } else {
         impl_->server = std::make_unique<httplib::Server>();
@@ -108,9 +109,13 @@ ClosingServer::~ClosingServer() {
     impl_->thread.join();
 }
 
-int ClosingServer::port() const { return impl_->port; }
+int ClosingServer::port() const {
+    return impl_->port;
+}
 
-std::string ClosingServer::url() const { return "http://127.0.0.1:" + std::to_string(impl_->port) + "/service.asmx"; }
+std::string ClosingServer::url() const {
+    return "http://127.0.0.1:" + std::to_string(impl_->port) + "/service.asmx";
+}
 
 bool pumpUntil(platform::ManualRunLoop& loop, const std::function<bool()>& done, double seconds) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);

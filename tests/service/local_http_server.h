@@ -30,7 +30,7 @@ struct CannedReply {
 // An HTTP server on 127.0.0.1 on a free port, answering each request with what `respond`
 // returns. Runs on its own thread from construction to destruction.
 class LocalHttpServer {
-public:
+  public:
     using Responder = std::function<CannedReply(const ReceivedRequest&)>;
 
     enum class Transport { Plain, TlsWithSelfSignedCertificate };
@@ -42,7 +42,7 @@ public:
     int port() const { return port_; }
     std::vector<ReceivedRequest> received() const;
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
     int port_ = 0;
@@ -52,19 +52,20 @@ private:
 // A server that accepts connections on 127.0.0.1, reads the request and closes the connection
 // without answering.
 class ClosingServer {
-public:
+  public:
     ClosingServer();
     ~ClosingServer();
     std::string url() const;
     int port() const;
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
 
 // Drives `loop` until `done` holds or `seconds` of real time have passed; returns `done()`.
-bool pumpUntil(platform::ManualRunLoop& loop, const std::function<bool()>& done, double seconds = 10.0);
+bool pumpUntil(platform::ManualRunLoop& loop, const std::function<bool()>& done,
+               double seconds = 10.0);
 
 // The text of a fixture file under tests/fixtures.
 std::string fixture(const std::string& relativePath);

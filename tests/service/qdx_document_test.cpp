@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/date_format.h"
-#include "platform/xml.h"
 #include "platform/test_environment.h"
+#include "platform/xml.h"
 #include "service/installation_identifier.h"
 #include "service/qdx_document.h"
 
@@ -13,13 +13,17 @@ constexpr double kStart = 1700000000.0;
 
 const std::string kPrologue =
     "<?xml version=\"1.0\"?><qdx xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
-    "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" version=\"1.0\" xmlns=\"http://www.veltrano.com/QDX/1/0\"><workout>";
+    "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" version=\"1.0\" "
+    "xmlns=\"http://www.veltrano.com/QDX/1/0\"><workout>";
 
-std::string standardSummary(const std::string& sport, const std::string& duration, const std::string& distance) {
+std::string standardSummary(const std::string& sport, const std::string& duration,
+                            const std::string& distance) {
     return "<sportType>" + sport +
-           "</sportType><cmt></cmt><device id=\"DEV-1\"><make>Apple</make><model>iPhone</model><extension /></device>"
+           "</sportType><cmt></cmt><device "
+           "id=\"DEV-1\"><make>Apple</make><model>iPhone</model><extension /></device>"
            "<time>2023-11-14T22:13:20</time><summarydata><beginning>0</beginning><duration>" +
-           duration + "</duration><durationstopped>0.00</durationstopped><dist>" + distance + "</dist></summarydata>";
+           duration + "</duration><durationstopped>0.00</durationstopped><dist>" + distance +
+           "</dist></summarydata>";
 }
 
 std::string segment(const std::string& beginning, const std::string& duration) {
@@ -28,10 +32,13 @@ std::string segment(const std::string& beginning, const std::string& duration) {
 }
 
 std::string sample(const std::string& offset, const std::string& lat, const std::string& lon) {
-    return "<sample><timeoffset>" + offset + "</timeoffset><lat>" + lat + "</lat><lon>" + lon + "</lon></sample>";
+    return "<sample><timeoffset>" + offset + "</timeoffset><lat>" + lat + "</lat><lon>" + lon +
+           "</lon></sample>";
 }
 
-platform::Date at(double secondsAfterStart) { return platform::Date(kStart + secondsAfterStart); }
+platform::Date at(double secondsAfterStart) {
+    return platform::Date(kStart + secondsAfterStart);
+}
 
 QDXActivity running() {
     QDXActivity activity;
@@ -48,10 +55,11 @@ struct QDXCase {
     QDXActivity activity;
     bool pedometer;
     std::string expectedBody;  // between the prologue and the epilogue
+    friend void PrintTo(const QDXCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class QDXDocumentTest : public ::testing::TestWithParam<QDXCase> {
-protected:
+  protected:
     QDXDocumentTest() { platform::date_format::setDeviceTimeZone("UTC"); }
     ~QDXDocumentTest() override { platform::date_format::setDeviceTimeZone(""); }
 };
@@ -74,16 +82,17 @@ QDXActivity with(std::function<void(QDXActivity&)> change) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, QDXDocumentTest,
     ::testing::Values(
-        QDXCase{"NoSegmentsNoSamples", running(), false, standardSummary("Run", "1800.000000", "5000.000000")},
-        QDXCase{"SegmentsInAscendingStartTimeAndOpenSegment",
-                with([](QDXActivity& a) {
-                    a.segments = {{at(900), at(1500.5)}, {at(0), at(600)}, {at(1600), std::nullopt}};
-                }),
-                false,
-                standardSummary("Run", "1800.000000", "5000.000000") + segment("0.000000", "600.000000") +
-                    segment("900.000000", "600.500000") + segment("1600.000000", "0.000000")},
-        QDXCase{"FirstSampleAlwaysAtZeroLaterOnesOnlyAfterTheStart",
-                with([](QDXActivity& a) {
+        QDXCase{"NoSegmentsNoSamples", running(), false,
+                standardSummary("Run", "1800.000000", "5000.000000")},
+        QDXCase{
+            "SegmentsInAscendingStartTimeAndOpenSegment", with([](QDXActivity& a) {
+                a.segments = {{at(900), at(1500.5)}, {at(0), at(600)}, {at(1600), std::nullopt}};
+            }),
+            false,
+            standardSummary("Run", "1800.000000", "5000.000000") +
+                segment("0.000000", "600.000000") + segment("900.000000", "600.500000") +
+                segment("1600.000000", "0.000000")},
+        QDXCase{"FirstSampleAlwaysAtZeroLaterOnesOnlyAfterTheStart", with([](QDXActivity& a) {
                     a.samples = {{at(-5), 52.5, 13.25},
                                  {at(0), 52.6, 13.3},
                                  {at(-1), 52.7, 13.35},
@@ -91,32 +100,38 @@ INSTANTIATE_TEST_SUITE_P(
                                  {std::nullopt, 1, 1}};
                 }),
                 false,
-                standardSummary("Run", "1800.000000", "5000.000000") + sample("0", "52.500000", "13.250000") +
+                standardSummary("Run", "1800.000000", "5000.000000") +
+                    sample("0", "52.500000", "13.250000") +
                     sample("12.500000", "52.123457", "-0.500000")},
-        QDXCase{"SingleSampleIsWrittenOnce", with([](QDXActivity& a) { a.samples = {{at(30), 1.5, 2.5}}; }), false,
-                standardSummary("Run", "1800.000000", "5000.000000") + sample("0", "1.500000", "2.500000")},
-        QDXCase{"PedometerEditionWritesStepsAndNoSamples",
-                with([](QDXActivity& a) {
+        QDXCase{"SingleSampleIsWrittenOnce", with([](QDXActivity& a) {
+                    a.samples = {{at(30), 1.5, 2.5}};
+                }),
+                false,
+                standardSummary("Run", "1800.000000", "5000.000000") +
+                    sample("0", "1.500000", "2.500000")},
+        QDXCase{"PedometerEditionWritesStepsAndNoSamples", with([](QDXActivity& a) {
                     a.activityTypeLabel = "walking";
                     a.segments = {{at(0), at(60)}};
                     a.samples = {{at(1), 1, 1}, {at(2), 2, 2}};
                 }),
                 true,
-                "<sportType>Walk</sportType><cmt></cmt><device id=\"DEV-1\"><make>Apple</make><model>iPhone</model>"
-                "<extension /></device><time>2023-11-14T22:13:20</time><summarydata><beginning>0</beginning>"
-                "<duration>1800.000000</duration><dist>5000.000000</dist><comments>Steps: 6120</comments>"
+                "<sportType>Walk</sportType><cmt></cmt><device "
+                "id=\"DEV-1\"><make>Apple</make><model>iPhone</model>"
+                "<extension "
+                "/></device><time>2023-11-14T22:13:20</time><summarydata><beginning>0</beginning>"
+                "<duration>1800.000000</duration><dist>5000.000000</dist><comments>Steps: "
+                "6120</comments>"
                 "</summarydata>" +
                     segment("0.000000", "60.000000")},
         // 1.1 km is not exact in single precision; the product is made in single precision too.
-        QDXCase{"DistanceInSinglePrecision",
-                with([](QDXActivity& a) {
+        QDXCase{"DistanceInSinglePrecision", with([](QDXActivity& a) {
                     a.kmDistance = 1.1f;
                     a.duration = 0.25;
                     a.activityTypeLabel = "CyCLing";
                 }),
                 false, standardSummary("Bike", "0.250000", "1100.000000")},
-        QDXCase{"UnknownTypeIsOther", with([](QDXActivity& a) { a.activityTypeLabel = "Rowing"; }), false,
-                standardSummary("Other", "1800.000000", "5000.000000")}),
+        QDXCase{"UnknownTypeIsOther", with([](QDXActivity& a) { a.activityTypeLabel = "Rowing"; }),
+                false, standardSummary("Other", "1800.000000", "5000.000000")}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(QDXDocumentTest, SportTypesMatchWholeWordsInAnyCase) {

@@ -10,7 +10,9 @@ namespace testing_support {
 
 namespace {
 
-nlohmann::json recordedRun() { return nlohmann::json::parse(fixture("service/recorded_run.json")); }
+nlohmann::json recordedRun() {
+    return nlohmann::json::parse(fixture("service/recorded_run.json"));
+}
 
 }  // namespace
 
@@ -25,7 +27,8 @@ std::shared_ptr<SMActivity> storeRecordedRun(const std::shared_ptr<SMProfile>& p
     stored->setKmDistance(run["kmDistance"].get<double>());
     stored->setState(4);
     for (const auto& segment : run["segments"]) {
-        auto timed = dao.addTimedSegmentWithStartTime(start.dateByAddingTimeInterval(segment["start"]), stored);
+        auto timed = dao.addTimedSegmentWithStartTime(
+            start.dateByAddingTimeInterval(segment["start"]), stored);
         timed->setEndTime(start.dateByAddingTimeInterval(segment["end"]));
     }
     const auto segments = stored->timedSegments();
@@ -34,13 +37,16 @@ std::shared_ptr<SMActivity> storeRecordedRun(const std::shared_ptr<SMProfile>& p
         const auto& segment = *std::find_if(segments.begin(), segments.end(), [&](const auto& s) {
             return *s->startTime() <= at && at <= *s->endTime();
         });
-        dao.addGPSDataToActivity(stored, segment, platform::Location{sample["lat"], sample["lon"], sample["alt"], 5, 5, at},
-                                 0);
+        dao.addGPSDataToActivity(
+            stored, segment,
+            platform::Location{sample["lat"], sample["lon"], sample["alt"], 5, 5, at}, 0);
     }
     dao.saveUpdates();
     return stored;
 }
 
-std::size_t recordedRunSampleCount() { return recordedRun()["samples"].size(); }
+std::size_t recordedRunSampleCount() {
+    return recordedRun()["samples"].size();
+}
 
 }  // namespace testing_support

@@ -24,7 +24,8 @@ TEST(ServiceRecordsTest, WorkoutReadsBackWhatItWrites) {
     workout.Description = "Intervals <8x400> & \"cool-down\"";
     workout.Title = "";
 
-    const auto copy = std::static_pointer_cast<VLPUBWorkout>(workout.newWithNode(parse(workout.serialize())->root()));
+    const auto copy = std::static_pointer_cast<VLPUBWorkout>(
+        workout.newWithNode(parse(workout.serialize())->root()));
 
     EXPECT_EQ(copy->WorkoutId, 77);
     EXPECT_EQ(copy->WorkoutDay, workout.WorkoutDay);
@@ -44,15 +45,21 @@ TEST(ServiceRecordsTest, WorkoutFieldsAreWrittenInTheirOrderAndFormats) {
     workout.WorkoutId = 5;
     workout.CadenceAverage = 88;
     const std::string text = workout.serialize();
-    EXPECT_EQ(text.rfind("<Workout><WorkoutId>5</WorkoutId><PlannedDistanceInMeters>0.000000</PlannedDistanceInMeters>", 0), 0u)
+    EXPECT_EQ(text.rfind("<Workout><WorkoutId>5</WorkoutId><PlannedDistanceInMeters>0.000000</"
+                         "PlannedDistanceInMeters>",
+                         0),
+              0u)
         << text;
     EXPECT_LT(text.find("<CadenceMaximum>"), text.find("<CadenceAverage>88</CadenceAverage>"));
-    EXPECT_NE(text.find("<ElevationAverage>0.000000</ElevationAverage></Workout>"), std::string::npos);
+    EXPECT_NE(text.find("<ElevationAverage>0.000000</ElevationAverage></Workout>"),
+              std::string::npos);
 }
 
 TEST(ServiceRecordsTest, MissingValuesReadAsZeroFalseAndNothing) {
     VLPUBPersonBase person;
-    person.initWithNode(parse("<PersonBase><PersonId>x</PersonId><IsEmailVerified>true</IsEmailVerified></PersonBase>")->root());
+    person.initWithNode(parse("<PersonBase><PersonId>x</PersonId><IsEmailVerified>true</"
+                              "IsEmailVerified></PersonBase>")
+                            ->root());
     EXPECT_EQ(person.PersonId, 0);
     EXPECT_TRUE(person.IsEmailVerified);
     EXPECT_FALSE(person.MakePublic);
@@ -68,7 +75,8 @@ TEST(ServiceRecordsTest, PersonCarriesItsPhotoAsANestedRecord) {
     person.PhotoFileData->FileName = "me.png";
     person.PhotoFileData->IsInS3 = true;
     const std::string text = person.serialize();
-    EXPECT_NE(text.find("<CoachedBy>0</CoachedBy><PhotoFileData><FileDataId>0</FileDataId><FileName>me.png</FileName>"),
+    EXPECT_NE(text.find("<CoachedBy>0</CoachedBy><PhotoFileData><FileDataId>0</"
+                        "FileDataId><FileName>me.png</FileName>"),
               std::string::npos);
     EXPECT_NE(text.find("<IsInS3>true</IsInS3></PhotoFileData><Age>41</Age>"), std::string::npos);
 
@@ -83,9 +91,9 @@ TEST(ServiceRecordsTest, PersonCarriesItsPhotoAsANestedRecord) {
 
 TEST(ServiceRecordsTest, ArraysReadElementChildrenOnlyAndWriteEachItem) {
     VLPUBArrayOfPersonBase people;
-    people.initWithNode(
-        parse("<r>\n <PersonBase><PersonId>1</PersonId></PersonBase>\n <PersonBase><PersonId>2</PersonId></PersonBase>\n</r>")
-            ->root());
+    people.initWithNode(parse("<r>\n <PersonBase><PersonId>1</PersonId></PersonBase>\n "
+                              "<PersonBase><PersonId>2</PersonId></PersonBase>\n</r>")
+                            ->root());
     ASSERT_EQ(people.count(), 2u);
     EXPECT_EQ(std::static_pointer_cast<VLPUBPersonBase>(people.objectAtIndex(1))->PersonId, 2);
     const std::string text = people.serialize("people");

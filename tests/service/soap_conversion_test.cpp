@@ -9,31 +9,36 @@ struct ConvertCase {
     const char* text;
     const char* type;
     SoapValue expected;
+    friend void PrintTo(const ConvertCase& c, std::ostream* os) {
+        *os << c.text << " as " << c.type;
+    }
 };
 
 class ConvertTest : public ::testing::TestWithParam<ConvertCase> {};
 
 TEST_P(ConvertTest, GivesTheTypedValue) {
     const auto& param = GetParam();
-    EXPECT_EQ(Soap::convert(param.text, param.type), param.expected) << param.text << " as " << param.type;
+    EXPECT_EQ(Soap::convert(param.text, param.type), param.expected)
+        << param.text << " as " << param.type;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ConvertTest,
-    ::testing::Values(ConvertCase{"true", "BOOL", true}, ConvertCase{"True", "BOOL", true},
-                      ConvertCase{"1", "BOOL", false}, ConvertCase{"false", "bool", false},
-                      ConvertCase{" true", "BOOL", false}, ConvertCase{"42", "int", std::int32_t(42)},
-                      ConvertCase{"  -7 apples", "int", std::int32_t(-7)},
-                      ConvertCase{"99999999999", "int", std::int32_t(2147483647)},
-                      ConvertCase{"-99999999999", "long", std::int32_t(-2147483647 - 1)},
-                      ConvertCase{"abc", "int", std::int32_t(0)}, ConvertCase{"2.5e3", "double", 2500.0},
-                      ConvertCase{"+0.125", "double", 0.125}, ConvertCase{"x", "double", 0.0},
-                      ConvertCase{"1.5", "float", 1.5f}, ConvertCase{"12.340kg", "NSDecimalNumber*", SoapDecimal{"12.340"}},
-                      ConvertCase{"none", "NSDecimalNumber*", SoapDecimal{"NaN"}},
-                      ConvertCase{"cWR4", "NSData*", SoapBytes{'q', 'd', 'x'}},
-                      ConvertCase{"not base64!", "NSData*", SoapValue()},
-                      ConvertCase{"a<b", "NSString*", "a<b"}, ConvertCase{"text", "NSString", "text"},
-                      ConvertCase{"text", "SomethingElse", "text"}));
+    ::testing::Values(
+        ConvertCase{"true", "BOOL", true}, ConvertCase{"True", "BOOL", true},
+        ConvertCase{"1", "BOOL", false}, ConvertCase{"false", "bool", false},
+        ConvertCase{" true", "BOOL", false}, ConvertCase{"42", "int", std::int32_t(42)},
+        ConvertCase{"  -7 apples", "int", std::int32_t(-7)},
+        ConvertCase{"99999999999", "int", std::int32_t(2147483647)},
+        ConvertCase{"-99999999999", "long", std::int32_t(-2147483647 - 1)},
+        ConvertCase{"abc", "int", std::int32_t(0)}, ConvertCase{"2.5e3", "double", 2500.0},
+        ConvertCase{"+0.125", "double", 0.125}, ConvertCase{"x", "double", 0.0},
+        ConvertCase{"1.5", "float", 1.5f},
+        ConvertCase{"12.340kg", "NSDecimalNumber*", SoapDecimal{"12.340"}},
+        ConvertCase{"none", "NSDecimalNumber*", SoapDecimal{"NaN"}},
+        ConvertCase{"cWR4", "NSData*", SoapBytes{'q', 'd', 'x'}},
+        ConvertCase{"not base64!", "NSData*", SoapValue()}, ConvertCase{"a<b", "NSString*", "a<b"},
+        ConvertCase{"text", "NSString", "text"}, ConvertCase{"text", "SomethingElse", "text"}));
 
 std::shared_ptr<platform::xml::Document> parse(const std::string& text) {
     auto document = platform::xml::Document::parse(text);
@@ -44,6 +49,7 @@ std::shared_ptr<platform::xml::Document> parse(const std::string& text) {
 struct DeserializeCase {
     const char* xml;
     SoapValue expected;
+    friend void PrintTo(const DeserializeCase& c, std::ostream* os) { *os << c.xml; }
 };
 
 class DeserializeTest : public ::testing::TestWithParam<DeserializeCase> {};
@@ -64,7 +70,8 @@ INSTANTIATE_TEST_SUITE_P(
         DeserializeCase{"<v " XSI "xsi:type=\"xsd:double\">2.5</v>", 2.5},
         DeserializeCase{"<v " XSI "xsi:type=\"xsd:boolean\">true</v>", true},
         DeserializeCase{"<v " XSI "xsi:type=\"xsd:boolean\">0</v>", false},
-        DeserializeCase{"<v " XSI "xsi:type=\"xsd:base64Binary\">cWR4</v>", SoapBytes{'q', 'd', 'x'}},
+        DeserializeCase{"<v " XSI "xsi:type=\"xsd:base64Binary\">cWR4</v>",
+                        SoapBytes{'q', 'd', 'x'}},
         DeserializeCase{"<v " XSI "xsi:type=\"xsd:string\">a &amp; b</v>", "a & b"},
         DeserializeCase{"<v " XSI "xsi:type=\"tns:Unknown\">plain</v>", "plain"},
         DeserializeCase{"<v>just text</v>", "just text"}, DeserializeCase{"<v/>", ""},
@@ -72,7 +79,9 @@ INSTANTIATE_TEST_SUITE_P(
                         SoapDictionary{{"a", "3"}, {"b", SoapDictionary{{"c", "2"}, {"d", ""}}}}}));
 
 TEST(NodeLookupTest, DirectChildrenWinOverDeeperOnesAndAttributesOverElements) {
-    const auto document = parse("<r id=\"attr\"><x><id>deep</id><name>first deep</name></x><name>direct</name><id>child</id></r>");
+    const auto document = parse(
+        "<r id=\"attr\"><x><id>deep</id><name>first "
+        "deep</name></x><name>direct</name><id>child</id></r>");
     const auto root = document->root();
     EXPECT_EQ(Soap::getNodeValue(root, "name"), "direct");
     EXPECT_EQ(Soap::getNodeValue(root, "id"), "attr");
@@ -101,7 +110,8 @@ TEST(XmlReaderTest, RefusesEmptyAndMalformedTextWithTheReaderError) {
 }
 
 TEST(XmlReaderTest, DoesNotFetchOrExpandExternalEntities) {
-    const auto document = parse("<!DOCTYPE r [<!ENTITY x SYSTEM \"file:///etc/passwd\">]><r>&x;</r>");
+    const auto document =
+        parse("<!DOCTYPE r [<!ENTITY x SYSTEM \"file:///etc/passwd\">]><r>&x;</r>");
     EXPECT_EQ(document->root().stringValue().find("root:"), std::string::npos);
 }
 

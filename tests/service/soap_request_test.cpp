@@ -13,10 +13,10 @@
 
 using testing_support::CannedReply;
 using testing_support::FakeTrainingLogService;
-using testing_support::LocalHttpServer;
-using testing_support::ReceivedRequest;
 using testing_support::fixture;
+using testing_support::LocalHttpServer;
 using testing_support::pumpUntil;
+using testing_support::ReceivedRequest;
 
 namespace {
 
@@ -35,7 +35,7 @@ struct Outcomes {
 };
 
 class RecordingDelegate : public SoapDelegate {
-public:
+  public:
     void onload(const SoapValue& value) override { loaded.push_back(value); }
     void onerror(const platform::Error& error) override { errors.push_back(error); }
     void onfault(const SoapFault& fault) override { faults.push_back(fault); }
@@ -45,13 +45,16 @@ public:
 };
 
 class SoapRequestTest : public ::testing::Test {
-protected:
+  protected:
     SoapRequestTest() {
         environment.environment().defaults->setString(kServiceEndpointKey, service.url());
         loadingViewRemovals = environment.environment().notifications->addObserver(
-            kRemoveLoadingViewNotification, [this](const platform::Notification&) { ++removeLoadingViewPosts; });
-        VLPUBUploadReply::setPostUploadSharing([this](const UploadReplyDictionary& d) { postUpload.push_back(d); });
-        VLPUBUploadReply::setReShare([this](const UploadReplyDictionary& d) { reShare.push_back(d); });
+            kRemoveLoadingViewNotification,
+            [this](const platform::Notification&) { ++removeLoadingViewPosts; });
+        VLPUBUploadReply::setPostUploadSharing(
+            [this](const UploadReplyDictionary& d) { postUpload.push_back(d); });
+        VLPUBUploadReply::setReShare(
+            [this](const UploadReplyDictionary& d) { reShare.push_back(d); });
     }
 
     platform::Defaults& defaults() { return *environment.environment().defaults; }
@@ -73,7 +76,8 @@ TEST_F(SoapRequestTest, UploadSendsACheckedEnvelopeAndMarksTheActivityUploaded) 
     const std::string document = "<?xml version=\"1.0\"?><qdx><workout/></qdx>";
     Outcomes outcomes;
 
-    VLPUBService::service()->ImportFileForUser(nullptr, outcomes.action(), "runner", "s3cret<&>\"pw",
+    VLPUBService::service()->ImportFileForUser(nullptr, outcomes.action(), "runner",
+                                               "s3cret<&>\"pw",
                                                SoapBytes(document.begin(), document.end()));
 
     ASSERT_TRUE(waitFor(outcomes));
@@ -96,15 +100,19 @@ TEST_F(SoapRequestTest, UploadSendsACheckedEnvelopeAndMarksTheActivityUploaded) 
     EXPECT_FALSE(defaults().hasKey(kSelectSocialActivityKey));
     EXPECT_EQ(removeLoadingViewPosts, 1);
     ASSERT_EQ(postUpload.size(), 1u);
-    EXPECT_EQ(postUpload[0], (UploadReplyDictionary{{"SUCCESS", "true"},
-                                                    {"PERSON_ID", "4711"},
-                                                    {"WORKOUT_ID", "98765432"},
-                                                    {"SHARE_WORKOUT_URL", "https://www.veltrano.com/workouts/98765432"},
-                                                    {"SHARE_SHORTEN_URL", "https://vl.to/a1b2"}}));
+    EXPECT_EQ(
+        postUpload[0],
+        (UploadReplyDictionary{{"SUCCESS", "true"},
+                               {"PERSON_ID", "4711"},
+                               {"WORKOUT_ID", "98765432"},
+                               {"SHARE_WORKOUT_URL", "https://www.veltrano.com/workouts/98765432"},
+                               {"SHARE_SHORTEN_URL", "https://vl.to/a1b2"}}));
     EXPECT_TRUE(reShare.empty());
     // The marks survive a restart: they are in the defaults file, not only in memory.
     environment.reloadDefaults();
-    EXPECT_EQ(environment.environment().defaults->stringForKey("6F9619FF-8B86-D011-B42D-00CF4FC964FF"), "98765432");
+    EXPECT_EQ(
+        environment.environment().defaults->stringForKey("6F9619FF-8B86-D011-B42D-00CF4FC964FF"),
+        "98765432");
 }
 
 TEST_F(SoapRequestTest, ReShareSendsTheSelectedWorkoutAndHandsOnTheLinks) {
@@ -112,7 +120,8 @@ TEST_F(SoapRequestTest, ReShareSendsTheSelectedWorkoutAndHandsOnTheLinks) {
     defaults().setString(kAutoUploadWorkoutUuidKey, "6F9619FF-8B86-D011-B42D-00CF4FC964FF");
     Outcomes outcomes;
 
-    VLPUBService::service()->ImportFileForManualUser(nullptr, outcomes.action(), "runner", "s3cret<&>\"pw", {});
+    VLPUBService::service()->ImportFileForManualUser(nullptr, outcomes.action(), "runner",
+                                                     "s3cret<&>\"pw", {});
 
     ASSERT_TRUE(waitFor(outcomes));
     EXPECT_TRUE(service.problems().empty());
@@ -121,9 +130,11 @@ TEST_F(SoapRequestTest, ReShareSendsTheSelectedWorkoutAndHandsOnTheLinks) {
     EXPECT_EQ(service.calls()[0].parameter("workoutId"), "98765432");
     EXPECT_EQ(service.calls()[0].parameter("shortenUrl"), "0");
     ASSERT_EQ(reShare.size(), 1u);
-    EXPECT_EQ(reShare[0], (UploadReplyDictionary{{"ALREADY_SHARED_WORKOUT_ID", "98765432"},
-                                                 {"ALREADY_SHARED_WORKOUT_URL", "https://www.veltrano.com/workouts/98765432"},
-                                                 {"ALREADY_SHARED_SHORTEN_URL", "https://vl.to/a1b2"}}));
+    EXPECT_EQ(reShare[0],
+              (UploadReplyDictionary{
+                  {"ALREADY_SHARED_WORKOUT_ID", "98765432"},
+                  {"ALREADY_SHARED_WORKOUT_URL", "https://www.veltrano.com/workouts/98765432"},
+                  {"ALREADY_SHARED_SHORTEN_URL", "https://vl.to/a1b2"}}));
     EXPECT_TRUE(postUpload.empty());
     // A share reply marks nothing; the pending upload identifier stays for its own reply.
     EXPECT_TRUE(defaults().hasKey(kAutoUploadWorkoutUuidKey));
@@ -135,7 +146,8 @@ TEST_F(SoapRequestTest, LoginTestWithGoodCredentialsGivesTheWorkoutList) {
     Outcomes outcomes;
     const platform::Date now = environment.clock().now();
 
-    VLPUBService::service()->GetWorkoutsForAthlete(nullptr, outcomes.action(), "runner", "s3cret<&>\"pw", now, now);
+    VLPUBService::service()->GetWorkoutsForAthlete(nullptr, outcomes.action(), "runner",
+                                                   "s3cret<&>\"pw", now, now);
 
     ASSERT_TRUE(waitFor(outcomes));
     EXPECT_TRUE(service.problems().empty());
@@ -156,7 +168,8 @@ TEST_F(SoapRequestTest, LoginTestWithAWrongPasswordGivesNothing) {
     Outcomes outcomes;
     const platform::Date now = environment.clock().now();
 
-    VLPUBService::service()->GetWorkoutsForAthlete(nullptr, outcomes.action(), "runner", "wrong", now, now);
+    VLPUBService::service()->GetWorkoutsForAthlete(nullptr, outcomes.action(), "runner", "wrong",
+                                                   now, now);
 
     ASSERT_TRUE(waitFor(outcomes));
     ASSERT_EQ(outcomes.received.size(), 1u);
@@ -178,14 +191,16 @@ TEST_F(SoapRequestTest, FaultWithoutActionGoesToOnfaultWithItsFields) {
     EXPECT_EQ(fault.faultCode, "soap:Client");
     EXPECT_EQ(fault.faultString, "Invalid username or password");
     EXPECT_EQ(fault.description(),
-              "soap:Client Invalid username or password\nThe account was not found or the password does not match.");
+              "soap:Client Invalid username or password\nThe account was not found or the password "
+              "does not match.");
 }
 
 TEST_F(SoapRequestTest, ResultWithoutActionGoesToOnload) {
     auto delegate = std::make_shared<RecordingDelegate>();
     defaults().setString(kSelectedWorkoutIdKey, "98765432");
 
-    VLPUBService::service()->ImportFileForManualUser(delegate, nullptr, "runner", "s3cret<&>\"pw", {});
+    VLPUBService::service()->ImportFileForManualUser(delegate, nullptr, "runner", "s3cret<&>\"pw",
+                                                     {});
 
     ASSERT_TRUE(pumpUntil(environment.loop(), [&] { return !delegate->loaded.empty(); }));
     EXPECT_NE(delegate->loaded[0].get<bool>(), nullptr);
@@ -196,6 +211,7 @@ struct BadReplyCase {
     const char* name;
     CannedReply reply;
     platform::Error expected;
+    friend void PrintTo(const BadReplyCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class BadReplyTest : public ::testing::TestWithParam<BadReplyCase> {};
@@ -211,7 +227,9 @@ TEST_P(BadReplyTest, IsReportedAsAnErrorAndHandledRepliesStayUntouched) {
         kRemoveLoadingViewNotification, [&](const platform::Notification&) { ++removals; });
     Outcomes outcomes;
 
-    SoapRequest::create(nullptr, outcomes.action(), server.url("/s"), "urn:Op", "<x/>", std::string("BOOL"))->send();
+    SoapRequest::create(nullptr, outcomes.action(), server.url("/s"), "urn:Op", "<x/>",
+                        std::string("BOOL"))
+        ->send();
 
     ASSERT_TRUE(pumpUntil(environment.loop(), [&] { return !outcomes.received.empty(); }));
     ASSERT_NE(outcomes.error(), nullptr);
@@ -226,13 +244,17 @@ TEST_P(BadReplyTest, IsReportedAsAnErrorAndHandledRepliesStayUntouched) {
     EXPECT_EQ(removals, 0);
 }
 
-const CannedReply kChallenge{401, "", "text/plain", {{"WWW-Authenticate", "Basic realm=\"training log\""}}};
+const CannedReply kChallenge{
+    401, "", "text/plain", {{"WWW-Authenticate", "Basic realm=\"training log\""}}};
 
 INSTANTIATE_TEST_SUITE_P(
     Replies, BadReplyTest,
-    ::testing::Values(BadReplyCase{"NotXml", {200, "<html><body>Service unavailable", "text/html"}, {"CXMLErrorDomain", 1, ""}},
+    ::testing::Values(BadReplyCase{"NotXml",
+                                   {200, "<html><body>Service unavailable", "text/html"},
+                                   {"CXMLErrorDomain", 1, ""}},
                       BadReplyCase{"Empty", {200, "", "text/xml"}, {"CXMLErrorDomain", 1, ""}},
-                      BadReplyCase{"ChallengeTwice", kChallenge,
+                      BadReplyCase{"ChallengeTwice",
+                                   kChallenge,
                                    {"SoapRequest", 403, "Could not authenticate this request"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -248,14 +270,17 @@ TEST(SoapRequestAuthenticationTest, AnswersTheFirstChallengeWithTheServiceCreden
     soapService.password = "proxy:pass";
     Outcomes outcomes;
 
-    SoapRequest::create(nullptr, outcomes.action(), soapService, "urn:Op", "<x/>", std::string("BOOL"))->send();
+    SoapRequest::create(nullptr, outcomes.action(), soapService, "urn:Op", "<x/>",
+                        std::string("BOOL"))
+        ->send();
 
     ASSERT_TRUE(pumpUntil(environment.loop(), [&] { return !outcomes.received.empty(); }));
     ASSERT_NE(outcomes.value(), nullptr);
     const auto received = server.received();
     ASSERT_EQ(received.size(), 2u);
     EXPECT_EQ(received[1].header("Authorization"),
-              "Basic " + platform::crypto::base64Encode(platform::crypto::bytesOf("proxy user:proxy:pass")));
+              "Basic " + platform::crypto::base64Encode(
+                             platform::crypto::bytesOf("proxy user:proxy:pass")));
 }
 
 TEST(SoapRequestTransportTest, ServerThatClosesTheConnectionGivesTheTransportError) {
@@ -263,7 +288,9 @@ TEST(SoapRequestTransportTest, ServerThatClosesTheConnectionGivesTheTransportErr
     testing_support::ClosingServer server;
     Outcomes outcomes;
 
-    SoapRequest::create(nullptr, outcomes.action(), server.url(), "urn:Op", "<x/>", std::string("BOOL"))->send();
+    SoapRequest::create(nullptr, outcomes.action(), server.url(), "urn:Op", "<x/>",
+                        std::string("BOOL"))
+        ->send();
 
     ASSERT_TRUE(pumpUntil(environment.loop(), [&] { return !outcomes.received.empty(); }));
     ASSERT_NE(outcomes.error(), nullptr);
@@ -274,7 +301,9 @@ TEST(SoapRequestTransportTest, ServerThatClosesTheConnectionGivesTheTransportErr
 TEST(HttpClientTest, GzippedReplyArrivesDecoded) {
     platform::TestEnvironment environment;
     // The server compresses text replies for clients that accept gzip.
-    LocalHttpServer server([](const ReceivedRequest&) { return CannedReply{200, fixture("service/upload_reply.xml")}; });
+    LocalHttpServer server([](const ReceivedRequest&) {
+        return CannedReply{200, fixture("service/upload_reply.xml")};
+    });
     platform::HttpRequest request;
     request.method = "POST";
     request.url = server.url("/s");
@@ -298,11 +327,16 @@ TEST(SoapRequestReachabilityTest, ReportsTheMissingRouteOrHostFirstAndStillSends
     for (const auto& c : {Case{false, true, 400, "The network is not available"},
                           Case{true, false, 410, "The host is not available"}}) {
         platform::TestEnvironment environment;
-        environment.environment().reachability = std::make_shared<platform::FixedReachability>(c.network, c.host);
-        LocalHttpServer server([](const ReceivedRequest&) { return CannedReply{200, fixture("service/upload_reply.xml")}; });
+        environment.environment().reachability =
+            std::make_shared<platform::FixedReachability>(c.network, c.host);
+        LocalHttpServer server([](const ReceivedRequest&) {
+            return CannedReply{200, fixture("service/upload_reply.xml")};
+        });
         Outcomes outcomes;
 
-        SoapRequest::create(nullptr, outcomes.action(), server.url("/s"), "urn:Op", "<x/>", std::string("BOOL"))->send();
+        SoapRequest::create(nullptr, outcomes.action(), server.url("/s"), "urn:Op", "<x/>",
+                            std::string("BOOL"))
+            ->send();
 
         ASSERT_EQ(outcomes.received.size(), 1u) << "the pre-check reports before anything is sent";
         EXPECT_EQ(*outcomes.error(0), (platform::Error{"SudzC", c.code, c.message}));
@@ -316,12 +350,14 @@ TEST(SoapRequestTransportTest, UnusableUrlCannotCreateAConnection) {
     platform::TestEnvironment environment;
     for (const char* url : {"not a url", "ftp://127.0.0.1/service", ""}) {
         Outcomes outcomes;
-        SoapRequest::create(nullptr, outcomes.action(), url, "urn:Op", "<x/>", std::string("BOOL"))->send();
+        SoapRequest::create(nullptr, outcomes.action(), url, "urn:Op", "<x/>", std::string("BOOL"))
+            ->send();
         environment.loop().runUntilIdle();
         ASSERT_FALSE(outcomes.received.empty()) << url;
         const auto* error = std::get_if<platform::Error>(&outcomes.received.back());
         ASSERT_NE(error, nullptr) << url;
-        EXPECT_EQ(*error, (platform::Error{"SoapRequest", 404, "Could not create connection"})) << url;
+        EXPECT_EQ(*error, (platform::Error{"SoapRequest", 404, "Could not create connection"}))
+            << url;
     }
 }
 
@@ -333,12 +369,14 @@ TEST(SoapRequestTransportTest, CancelledRequestTellsNobody) {
         return CannedReply{200, fixture("service/upload_reply.xml")};
     });
     Outcomes outcomes;
-    auto request = SoapRequest::create(nullptr, outcomes.action(), server.url("/s"), "urn:Op", "<x/>", std::string("BOOL"));
+    auto request = SoapRequest::create(nullptr, outcomes.action(), server.url("/s"), "urn:Op",
+                                       "<x/>", std::string("BOOL"));
     request->send();
 
     EXPECT_TRUE(request->cancel());
     EXPECT_FALSE(request->cancel());
-    pumpUntil(environment.loop(), [&] { return false; }, 0.3);
+    pumpUntil(
+        environment.loop(), [&] { return false; }, 0.3);
     EXPECT_TRUE(outcomes.received.empty());
 }
 

@@ -4,12 +4,12 @@
 #include "data/profile_dao.h"
 #include "fake_training_log_service.h"
 #include "local_http_server.h"
-#include "recorded_run.h"
 #include "platform/crypto.h"
 #include "platform/date_format.h"
 #include "platform/log.h"
 #include "platform/test_environment.h"
 #include "platform/xml.h"
+#include "recorded_run.h"
 #include "service/installation_identifier.h"
 #include "service/preference_cipher.h"
 #include "service/qdx_document.h"
@@ -28,7 +28,7 @@ constexpr const char* kUser = "runner";
 constexpr const char* kPassword = "pa<ss&\"word";
 
 class VeltranoTest : public ::testing::Test {
-protected:
+  protected:
     VeltranoTest() {
         environment.environment().defaults->setString(kServiceEndpointKey, service.url());
         profile = SMProfileDAO().createProfileWithError();
@@ -63,9 +63,12 @@ TEST_F(VeltranoTest, RecordedRunBecomesAWellFormedDocument) {
     const std::map<std::string, std::string> ns = {{"q", kQDXNamespace}};
     const auto root = parsed->root();
     EXPECT_EQ(root.findNode("/q:qdx/q:workout/q:sportType", ns)->stringValue(), "Run");
-    EXPECT_EQ(*root.findNode("/q:qdx/q:workout/q:device", ns)->attribute("id"), installationIdentifier());
-    EXPECT_EQ(root.findNode("/q:qdx/q:workout/q:summarydata/q:dist", ns)->stringValue(), "1180.000000");
-    const auto segments = root.findNodes("/q:qdx/q:workout/q:segment/q:summarydata/q:beginning", ns);
+    EXPECT_EQ(*root.findNode("/q:qdx/q:workout/q:device", ns)->attribute("id"),
+              installationIdentifier());
+    EXPECT_EQ(root.findNode("/q:qdx/q:workout/q:summarydata/q:dist", ns)->stringValue(),
+              "1180.000000");
+    const auto segments =
+        root.findNodes("/q:qdx/q:workout/q:segment/q:summarydata/q:beginning", ns);
     ASSERT_EQ(segments.size(), 2u);
     EXPECT_EQ(segments[0].stringValue(), "0.000000") << "segments in ascending start time";
     EXPECT_EQ(segments[1].stringValue(), "150.000000");
@@ -73,7 +76,8 @@ TEST_F(VeltranoTest, RecordedRunBecomesAWellFormedDocument) {
     ASSERT_EQ(offsets.size(), testing_support::recordedRunSampleCount());
     EXPECT_EQ(offsets[0].stringValue(), "0");
     EXPECT_EQ(offsets[1].stringValue(), "6.000000");
-    EXPECT_EQ(document, SMVeltrano::create()->buildQDXForActivity(activity)) << "building changes nothing";
+    EXPECT_EQ(document, SMVeltrano::create()->buildQDXForActivity(activity))
+        << "building changes nothing";
 }
 
 TEST_F(VeltranoTest, PedometerEditionLeavesTheSamplesOut) {
@@ -88,7 +92,8 @@ TEST_F(VeltranoTest, UploadSendsTheDocumentAndMarksTheActivity) {
     ASSERT_TRUE(SMVeltrano::setAccount(kUser, kPassword));
     auto veltrano = SMVeltrano::create();
     std::vector<SoapOutcome> finished;
-    veltrano->setCompletionObserver([&](const SoapOutcome& outcome) { finished.push_back(outcome); });
+    veltrano->setCompletionObserver(
+        [&](const SoapOutcome& outcome) { finished.push_back(outcome); });
     EXPECT_FALSE(SMVeltrano::isActivityUploaded(activity->uuid()));
 
     veltrano->sendActivityToVeltrano(activity);
@@ -139,14 +144,16 @@ TEST_F(VeltranoTest, FailedUploadLeavesTheActivityNotUploaded) {
 
     ASSERT_TRUE(pumpUntil(environment.loop(), [&] { return finished; }));
     EXPECT_FALSE(SMVeltrano::isActivityUploaded(activity->uuid()));
-    EXPECT_EQ(defaults().stringForKey(kAutoUploadWorkoutUuidKey), activity->uuid()) << "kept until the next upload";
+    EXPECT_EQ(defaults().stringForKey(kAutoUploadWorkoutUuidKey), activity->uuid())
+        << "kept until the next upload";
 }
 
 TEST_F(VeltranoTest, AccountIsStoredEncryptedAndEditingItStopsAutomaticUploads) {
     setPreference(kVeltranoSendActivitiesOnPreference, "1");
     ASSERT_TRUE(SMVeltrano::setAccount(kUser, kPassword));
 
-    const auto stored = profile->getPreferenceWithName(kVeltranoPasswordPreference)->value().value_or("");
+    const auto stored =
+        profile->getPreferenceWithName(kVeltranoPasswordPreference)->value().value_or("");
     EXPECT_EQ(stored.find("pa<ss"), std::string::npos);
     EXPECT_EQ(decryptPreferenceValue(stored), kPassword);
     EXPECT_EQ(profile->getPreferenceWithName(kVeltranoSendActivitiesOnPreference)->value(), "0");
@@ -160,11 +167,12 @@ TEST_F(VeltranoTest, AccountCountsAsSetUpWithLongEnoughNameAndPassword) {
         const char* storedPassword;
         bool setUp;
     };
-    for (const auto& c : {Case{"abc", "xy", true}, Case{"ab", "xyz", false}, Case{"abc", "x", false},
-                          Case{"", "", false}}) {
+    for (const auto& c : {Case{"abc", "xy", true}, Case{"ab", "xyz", false},
+                          Case{"abc", "x", false}, Case{"", "", false}}) {
         setPreference(kVeltranoUsernamePreference, c.user);
         setPreference(kVeltranoPasswordPreference, c.storedPassword);
-        EXPECT_EQ(SMVeltrano::create()->isAccountSetUp(), c.setUp) << c.user << "/" << c.storedPassword;
+        EXPECT_EQ(SMVeltrano::create()->isAccountSetUp(), c.setUp)
+            << c.user << "/" << c.storedPassword;
     }
 }
 
@@ -173,14 +181,15 @@ TEST_F(VeltranoTest, UploadedMarkNeedsFiveCharacters) {
         std::optional<std::string> stored;
         bool uploaded;
     };
-    for (const auto& c : {Case{std::nullopt, false}, Case{"", false}, Case{"1234", false}, Case{"12345", true},
-                          Case{"98765432", true}}) {
+    for (const auto& c : {Case{std::nullopt, false}, Case{"", false}, Case{"1234", false},
+                          Case{"12345", true}, Case{"98765432", true}}) {
         if (c.stored) {
             defaults().setString(activity->uuid(), *c.stored);
         } else {
             defaults().removeObject(activity->uuid());
         }
-        EXPECT_EQ(SMVeltrano::isActivityUploaded(activity->uuid()), c.uploaded) << c.stored.value_or("(none)");
+        EXPECT_EQ(SMVeltrano::isActivityUploaded(activity->uuid()), c.uploaded)
+            << c.stored.value_or("(none)");
     }
 }
 
@@ -193,7 +202,8 @@ TEST_F(VeltranoTest, JustSavedActivityIsUploadedOnlyWhenTheProfileWantsIt) {
     };
     for (const auto& c : {Case{"0", true, false}, Case{"1", false, false}, Case{"1", true, true}}) {
         setPreference(kVeltranoSendActivitiesOnPreference, c.preference);
-        const auto request = SMVeltrano::uploadIfWantedAfterSaving(SMVeltrano::create(), activity, c.justSaved);
+        const auto request =
+            SMVeltrano::uploadIfWantedAfterSaving(SMVeltrano::create(), activity, c.justSaved);
         EXPECT_EQ(request != nullptr, c.uploads) << c.preference << " " << c.justSaved;
         if (request) {
             ASSERT_TRUE(pumpUntil(environment.loop(), [&] { return !request->isRunning(); }));
@@ -224,7 +234,8 @@ TEST_F(VeltranoTest, LoginTestIsGoodOnlyForAWorkoutList) {
 
 TEST_F(VeltranoTest, CredentialsNeverReachTheLog) {
     std::vector<std::string> lines;
-    const auto previous = platform::setLogSink([&](std::string_view line) { lines.emplace_back(line); });
+    const auto previous =
+        platform::setLogSink([&](std::string_view line) { lines.emplace_back(line); });
     ASSERT_TRUE(SMVeltrano::setAccount(kUser, kPassword));
     testing_support::ClosingServer closing;
     for (const std::string& url : {service.url(), closing.url()}) {
@@ -233,9 +244,11 @@ TEST_F(VeltranoTest, CredentialsNeverReachTheLog) {
         soap.logging = true;
         soap.password = kPassword;
         bool done = false;
-        SoapRequest::create(nullptr, [&](const SoapOutcome&) { done = true; }, soap, "urn:x",
-                            Soap::createEnvelope("ImportFileForUserV4", "urn:x", std::vector<SoapParameter>{{"password", kPassword}}),
-                            std::string("BOOL"))
+        SoapRequest::create(
+            nullptr, [&](const SoapOutcome&) { done = true; }, soap, "urn:x",
+            Soap::createEnvelope("ImportFileForUserV4", "urn:x",
+                                 std::vector<SoapParameter>{{"password", kPassword}}),
+            std::string("BOOL"))
             ->send();
         ASSERT_TRUE(pumpUntil(environment.loop(), [&] { return done; }));
     }
