@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include "platform/locale.h"
 #include "platform/paths.h"
 #include "platform/system_environment.h"
 
@@ -10,14 +11,17 @@ namespace cli {
 Session::Session(Arguments& arguments, std::ostream& err) {
     std::optional<std::filesystem::path> option;
     if (auto dataDir = arguments.value("--data-dir")) option = *dataDir;
-    const std::string locale = arguments.value("--locale").value_or("");
+    const auto localeOption = arguments.value("--locale");
+    const std::string locale =
+        localeOption ? platform::canonicalLocale(*localeOption) : platform::localeFromEnvironment();
     const auto directory = platform::resolveDataDirectory(option);
     if (directory.empty()) {
         err << "quenta: the data directory cannot be created; choose another with --data-dir\n";
         return;
     }
-    const std::string language = locale.empty() ? "en" : locale.substr(0, locale.find_first_of("_-."));
-    environment_ = platform::makeSystemEnvironment(directory, language);
+    const std::string language = platform::languageOfLocale(locale);
+    environment_ = platform::makeSystemEnvironment(directory, language.empty() ? "en" : language);
+    environment_->locale = locale;
     platform::Environment::install(environment_);
     if (!environment_->defaults->loadError().empty()) {
         err << "quenta: " << environment_->defaults->loadError() << "\n";

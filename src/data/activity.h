@@ -23,7 +23,7 @@ class SMWorkout;
 // metres; burned in kilocalories. Deleting it deletes its segments, samples, splits, photos and
 // notes.
 class SMActivity : public data::ManagedObject {
-  public:
+public:
     static constexpr data::EntityKind kEntity = data::EntityKind::Activity;
     enum Attribute : std::size_t {
         kLabel = data::kCommonAttributeCount,

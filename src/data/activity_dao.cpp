@@ -1,7 +1,11 @@
 #include "data/activity_dao.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include "data/new_record.h"
 #include "data/profile_dao.h"
+#include "platform/image.h"
 
 using data::Comparison;
 using data::Predicate;
@@ -70,6 +74,22 @@ std::shared_ptr<SMSplits> SMActivityDAO::createSMSplitWithActivity(
     return split;
 }
 
+std::shared_ptr<SMPhoto> SMActivityDAO::createSMPhotoWithActivity(const std::shared_ptr<SMActivity>& activity,
+                                                                  const std::shared_ptr<SMGPSData>& GPSData,
+                                                                  const std::string& image, std::string* error) {
+    const auto png = platform::uprightPngFittingWithin(image, kPhotoMaxSide, error);
+    if (!png) return nullptr;
+    auto photo = data::insertNewRecord<SMPhoto>(data::currentTime());
+    if (!photo->saveData(*png, error)) {
+        context()->deleteObject(photo);
+        return nullptr;
+    }
+    photo->setLocation(GPSData);
+    photo->setOrient(0);
+    photo->setParentActivity(activity);
+    return photo;
+}
+
 std::shared_ptr<SMActivityMeta> SMActivityDAO::addActivityMetaToActivity(
     const std::shared_ptr<SMActivity>& activity, const std::string& withValue,
     const std::string& andName) {
@@ -109,6 +129,39 @@ std::shared_ptr<SMActivityType> SMActivityDAO::createActivityTypeWithProfile(
     auto type = data::insertNewRecord<SMActivityType>(data::currentTime());
     type->setParentProfile(profile);
     return type;
+}
+
+std::shared_ptr<SMActivityType> SMActivityDAO::saveActivityTypeWithLabel(const std::string& label,
+                                                                         const std::shared_ptr<SMProfile>& profile) {
+    auto upper = [](std::string text) {
+        std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
+        return text;
+    };
+    const auto& defaults = *platform::env().defaults;
+    const bool renaming = defaults.boolForKey(kCanEditNameKey);
+    const auto renamedUuid = defaults.stringForKey(kActivityUuidKey);
+    for (const auto& type : getActivityTypesListWithProfile(profile)) {
+        if (upper(type->label().value_or(std::string())) == upper(label)) {
+            type->setDeleted(false);
+            type->setLastUpdatedTime(data::currentTime());
+            saveUpdates();
+            return type;
+        }
+        if (renaming && renamedUuid && type->uuid() == *renamedUuid) {
+            auto replacement = createActivityTypeWithProfile(profile);
+            replacement->setLabel(label);
+            replacement->setLastUpdatedTime(defaults.dateForKey(kLastUpdatedKey));
+            // Activities recorded with the old type keep a type: the one that replaces it.
+            for (const auto& activity : type->activities()) activity->setActivityType(replacement);
+            context()->deleteObject(type);
+            saveUpdates();
+            return replacement;
+        }
+    }
+    auto added = createActivityTypeWithProfile(profile);
+    added->setLabel(label);
+    saveUpdates();
+    return added;
 }
 
 std::shared_ptr<SMActivity> SMActivityDAO::createActivityWithUuid(const std::string& uuid) {

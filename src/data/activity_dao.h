@@ -22,7 +22,14 @@
 // thread. "Saves" means the context is saved at once; a failed save keeps the records in the
 // context for the next one. Fetch failures give empty results.
 class SMActivityDAO {
-  public:
+public:
+    static constexpr int kPhotoMaxSide = 600;
+    static constexpr const char* kUserCommentsMetaName = "userComments";
+    // Key-value entries the activity-type editor leaves for a rename.
+    static constexpr const char* kCanEditNameKey = "ACTIVITY_CAN_EDIT_NAME";
+    static constexpr const char* kActivityUuidKey = "ACTIVITY_UUID";
+    static constexpr const char* kLastUpdatedKey = "LAST_UPDATED";
+
     // --- creating and changing records ---
     // New activity of the current profile starting at `startTime` (also its time stamps). Saves.
     std::shared_ptr<SMActivity> addActivityWithStartTime(
@@ -39,6 +46,13 @@ class SMActivityDAO {
     // New split ending at `GPSData`. Not saved.
     std::shared_ptr<SMSplits> createSMSplitWithActivity(const std::shared_ptr<SMActivity>& activity,
                                                         const std::shared_ptr<SMGPSData>& GPSData);
+    // New photo at the sample: `image` (the picture's encoded bytes) turned upright, scaled to at
+    // most kPhotoMaxSide pixels on its longer side and written as PNG to the photo's file. Not
+    // saved. Nothing (reason in `error`) when the bytes are not a picture or the file cannot be
+    // written; nothing is added then.
+    std::shared_ptr<SMPhoto> createSMPhotoWithActivity(const std::shared_ptr<SMActivity>& activity,
+                                                       const std::shared_ptr<SMGPSData>& GPSData, const std::string& image,
+                                                       std::string* error = nullptr);
     // New note on the activity. Saves.
     std::shared_ptr<SMActivityMeta> addActivityMetaToActivity(
         const std::shared_ptr<SMActivity>& activity, const std::string& withValue,
@@ -51,6 +65,13 @@ class SMActivityDAO {
     // New activity type owned by `profile`. Not saved.
     std::shared_ptr<SMActivityType> createActivityTypeWithProfile(
         const std::shared_ptr<SMProfile>& profile, std::string* error = nullptr);
+    // Adds the type named `label` to the profile, as the activity-type settings screen does: a
+    // type of the same name in any case (soft-deleted ones too) is revived; when renaming
+    // (kCanEditNameKey set) the type named by kActivityUuidKey is replaced by a new one with
+    // this label, its activities moving to the new type; otherwise a new type is made. Saves.
+    // Returns the revived or new type.
+    std::shared_ptr<SMActivityType> saveActivityTypeWithLabel(const std::string& label,
+                                                              const std::shared_ptr<SMProfile>& profile);
     // Empty records carrying only `uuid`, for records read from their JSON form. Not saved.
     std::shared_ptr<SMActivity> createActivityWithUuid(const std::string& uuid);
     std::shared_ptr<SMTimedSegment> createTimedSegmentWithUuid(const std::string& uuid);

@@ -12,7 +12,7 @@ class SMActivity;
 
 // A free-form name/value note attached to an activity.
 class SMActivityMeta : public data::ManagedObject {
-  public:
+public:
     static constexpr data::EntityKind kEntity = data::EntityKind::ActivityMeta;
     enum Attribute : std::size_t {
         kName = data::kCommonAttributeCount,

@@ -13,7 +13,7 @@ class SMProfile;
 
 // A kind of activity the user can record.
 class SMActivityType : public data::ManagedObject {
-  public:
+public:
     static constexpr data::EntityKind kEntity = data::EntityKind::ActivityType;
     static constexpr const char* kCyclingIconKey = "activitytype.icon.cycling";
     static constexpr const char* kRunningIconKey = "activitytype.icon.running";

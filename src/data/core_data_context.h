@@ -14,7 +14,7 @@
 // thread's dictionary. Installing a new platform environment drops the coordinator, and each
 // thread's next call gets a fresh context on the new one. Any thread.
 class SMCoreDataContext {
-  public:
+public:
     static constexpr const char* kStoreFileName = "QuentaDataStoreV7.sqlite";
     static constexpr const char* kContextKey = "SM_CORE_DATA_CONTEXT";
 

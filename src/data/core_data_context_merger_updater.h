@@ -9,7 +9,7 @@
 // save, and merges every save of that context into all other contexts. Installed once on the
 // main thread at start-up with `startUpdating()`; lives in that thread's dictionary.
 class SMCoreDataContextMergerUpdater {
-  public:
+public:
     static constexpr const char* kUpdaterKey = "SM_CORE_DATA_TIMESTAMP_UPDATER";
     // Saves on a thread with this name are not stamped (they carry the times they were given).
     static constexpr const char* kSyncThreadName = "SYNCTHREAD";
@@ -23,7 +23,7 @@ class SMCoreDataContextMergerUpdater {
     void objectAboutToSave(const platform::Notification& notification);
     void objectSaved(const platform::Notification& notification);
 
-  private:
+private:
     std::weak_ptr<data::ObjectContext> context_;
     platform::ObserverToken willSave_;
     platform::ObserverToken didSave_;

@@ -12,7 +12,7 @@ class SMWorkout;
 
 // A goal: type 0 distance (value in kilometres), any other type time (value in seconds).
 class SMCustomGoal : public data::ManagedObject {
-  public:
+public:
     static constexpr data::EntityKind kEntity = data::EntityKind::CustomGoal;
     enum Attribute : std::size_t {
         kType = data::kCommonAttributeCount,

@@ -16,7 +16,7 @@ class SMTimedSegment;
 
 // One stored position sample: degrees, metres, and the metres travelled to the next accepted fix.
 class SMGPSData : public data::ManagedObject {
-  public:
+public:
     static constexpr data::EntityKind kEntity = data::EntityKind::GPSData;
     enum Attribute : std::size_t {
         kLatitude = data::kCommonAttributeCount,

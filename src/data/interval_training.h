@@ -13,7 +13,7 @@ class SMWorkout;
 
 // Pace intervals with warm-up and cool-down in whole minutes.
 class SMIntervalTraining : public data::ManagedObject {
-  public:
+public:
     static constexpr data::EntityKind kEntity = data::EntityKind::IntervalTraining;
     enum Attribute : std::size_t {
         kWarmuptime = data::kCommonAttributeCount,

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,7 +25,7 @@ class ObjectContext;
 // or the record is deleted and saved, the object is detached: it keeps its last values and
 // relationships read as empty.
 class ManagedObject : public std::enable_shared_from_this<ManagedObject> {
-  public:
+public:
     explicit ManagedObject(EntityKind kind);
     virtual ~ManagedObject() = default;
     ManagedObject(const ManagedObject&) = delete;
@@ -54,7 +55,22 @@ class ManagedObject : public std::enable_shared_from_this<ManagedObject> {
     const Value& valueAt(std::size_t attribute) const;
     void setValueAt(std::size_t attribute, Value value);
 
-  protected:
+    // The JSON form (written in data/entity_json.cpp): the full form, or the short one of
+    // identity, time stamps, entity type code and soft-delete flag. Absent attributes and
+    // owners appear as `nilSaveObject` markers, which the writer (data/json_writer.h) drops.
+    // Nothing for an entity that has no JSON form.
+    std::optional<nlohmann::json> proxyForJson() const;
+    std::optional<nlohmann::json> entityProxyForJson() const;
+    // Copies the attributes of a full form onto this record (owners are not read; a missing
+    // member makes its attribute absent). A member of the wrong kind changes nothing and
+    // returns false with the reason in `error`.
+    bool updateWithDictionary(const nlohmann::json& dictionary, std::string* error = nullptr);
+    static nlohmann::json nilSaveObject(const std::optional<nlohmann::json>& value);
+
+protected:
+    // Called once a save has removed the record from the store.
+    virtual void didSaveDeletion() {}
+
     std::optional<std::string> stringAt(std::size_t attribute) const;
     void setStringAt(std::size_t attribute, const std::optional<std::string>& value);
     std::int64_t integerAt(std::size_t attribute) const;
@@ -99,7 +115,7 @@ class ManagedObject : public std::enable_shared_from_this<ManagedObject> {
     void unlinkRelated(const std::shared_ptr<ManagedObject>& member, std::size_t foreignKey);
     void linkRelated(const std::shared_ptr<ManagedObject>& member, std::size_t foreignKey);
 
-  private:
+private:
     friend class ObjectContext;
 
     EntityKind kind_;

@@ -17,7 +17,7 @@ namespace {
 struct StatementReset {
     SQLite::Statement& statement;
     ~StatementReset() {
-        statement.reset();
+        statement.tryReset();
         statement.clearBindings();
     }
 };
@@ -170,38 +170,51 @@ void ObjectContext::forget(const std::shared_ptr<ManagedObject>& object) {
     detach(*object);
 }
 
-std::shared_ptr<ManagedObject> ObjectContext::registerRow(const EntityDescription& entity,
-                                                          SQLite::Statement& row) {
+void ObjectContext::readRow(ManagedObject& object, SQLite::Statement& row) {
+    const auto& attributes = object.entity().attributes;
+    object.version_ = row.getColumn(1).getInt64();
+    for (std::size_t index = 0; index < attributes.size(); ++index) {
+        object.values_[index] = columnValue(attributes[index].type, row.getColumn(static_cast<int>(index) + 2));
+    }
+    object.changedMask_ = 0;
+}
+
+std::shared_ptr<ManagedObject> ObjectContext::registerRow(const EntityDescription& entity, SQLite::Statement& row) {
     auto object = entity.make();
     object->objectID_ = row.getColumn(0).getInt64();
-    object->version_ = row.getColumn(1).getInt64();
-    for (std::size_t index = 0; index < entity.attributes.size(); ++index) {
-        object->values_[index] =
-            columnValue(entity.attributes[index].type, row.getColumn(static_cast<int>(index) + 2));
-    }
+    readRow(*object, row);
     object->context_ = this;
     registered_[static_cast<std::size_t>(entity.kind)][object->objectID_] = object;
     return object;
 }
 
-std::shared_ptr<ManagedObject> ObjectContext::objectWithID(EntityKind entity,
-                                                           std::int64_t objectID) {
+std::shared_ptr<ManagedObject> ObjectContext::objectWithID(EntityKind entity, std::int64_t objectID) {
     processPendingMerges();
     auto& map = registered_[static_cast<std::size_t>(entity)];
     if (auto found = map.find(objectID); found != map.end()) {
         return found->second->deletedInContext_ ? nullptr : found->second;
     }
-    if (!ensureConnection(nullptr)) return nullptr;
-    const auto& description = ObjectModel::shared().entity(entity);
+    auto object = ObjectModel::shared().entity(entity).make();
+    object->objectID_ = objectID;
+    if (!refreshFromStore(*object)) return nullptr;
+    object->context_ = this;
+    map[objectID] = object;
+    return object;
+}
+
+bool ObjectContext::refreshFromStore(ManagedObject& object) {
+    if (!ensureConnection(nullptr)) return false;
+    const auto& description = object.entity();
     try {
-        auto& query = statement("SELECT " + columnList(description) + " FROM " +
-                                quoted(description.name) + " WHERE id = ?");
+        auto& query = statement("SELECT " + columnList(description) + " FROM " + quoted(description.name) +
+                                " WHERE id = ?");
         StatementReset guard{query};
-        query.bind(1, static_cast<std::int64_t>(objectID));
-        if (!query.executeStep()) return nullptr;
-        return registerRow(description, query);
+        query.bind(1, static_cast<std::int64_t>(object.objectID_));
+        if (!query.executeStep()) return false;
+        readRow(object, query);
+        return true;
     } catch (const std::exception&) {
-        return nullptr;
+        return false;
     }
 }
 
@@ -249,15 +262,9 @@ std::vector<std::shared_ptr<ManagedObject>> ObjectContext::fetchResolved(
                 dirtySeen.insert(object.get());
                 if (!matches(request, *object)) continue;
                 reorder = true;
-            } else if (const std::int64_t version = query.getColumn(1).getInt64();
-                       version != object->version_) {
+            } else if (query.getColumn(1).getInt64() != object->version_) {
                 // Another connection changed the record since this object was read.
-                for (std::size_t index = 0; index < entity.attributes.size(); ++index) {
-                    object->values_[index] =
-                        columnValue(entity.attributes[index].type,
-                                    query.getColumn(static_cast<int>(index) + 2));
-                }
-                object->version_ = version;
+                readRow(*object, query);
             }
             result.push_back(object);
         }
@@ -373,6 +380,7 @@ bool ObjectContext::save(std::string* error) {
     }
     for (const auto& object : deleted_) {
         info->deleted.push_back({object->entityKind(), object->objectID_, object->version_, 0, {}});
+        object->didSaveDeletion();
         registered_[static_cast<std::size_t>(object->entityKind())].erase(object->objectID_);
         detach(*object);
     }
@@ -385,6 +393,22 @@ bool ObjectContext::save(std::string* error) {
             std::shared_ptr<const ContextDidSaveInfo>(std::move(info)));
     }
     return true;
+}
+
+void ObjectContext::rollback() {
+    processPendingMerges();
+    for (const auto& object : std::vector<std::shared_ptr<ManagedObject>>(inserted_)) forget(object);
+    for (auto* list : {&updated_, &deleted_}) {
+        for (const auto& object : *list) {
+            object->updated_ = false;
+            object->deletedInContext_ = false;
+            if (!refreshFromStore(*object)) {
+                registered_[static_cast<std::size_t>(object->entityKind())].erase(object->objectID_);
+                detach(*object);
+            }
+        }
+        list->clear();
+    }
 }
 
 void ObjectContext::reset() {

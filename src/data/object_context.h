@@ -55,7 +55,7 @@ struct ContextDidSaveInfo {
 // Failures (closed store, SQL errors) give empty results and the reason in `error`; a failed
 // save rolls back and keeps every pending change for the next one.
 class ObjectContext : public std::enable_shared_from_this<ObjectContext> {
-  public:
+public:
     explicit ObjectContext(std::shared_ptr<ObjectStore> store);
     ~ObjectContext();
     ObjectContext(const ObjectContext&) = delete;
@@ -93,6 +93,9 @@ class ObjectContext : public std::enable_shared_from_this<ObjectContext> {
 
     bool hasChanges() const;
     bool save(std::string* error = nullptr);
+    // Discards every unsaved change: inserted objects are detached, changed and deleted ones
+    // take their stored values again. Registered objects stay usable.
+    void rollback();
     // Drops every unsaved change and forgets every registered object (they become detached).
     void reset();
 
@@ -110,7 +113,7 @@ class ObjectContext : public std::enable_shared_from_this<ObjectContext> {
         if (mergesWaiting_.load(std::memory_order_acquire)) applyPendingMerges();
     }
 
-  private:
+private:
     friend class ManagedObject;
 
     void objectDidChange(ManagedObject& object);
@@ -119,12 +122,15 @@ class ObjectContext : public std::enable_shared_from_this<ObjectContext> {
     void detach(ManagedObject& object);
     void forget(const std::shared_ptr<ManagedObject>& object);
     void deleteRecursively(const std::shared_ptr<ManagedObject>& object);
+    void readRow(ManagedObject& object, SQLite::Statement& row);
     std::shared_ptr<ManagedObject> registerRow(const EntityDescription& entity,
                                                SQLite::Statement& row);
     std::vector<std::int64_t> storedMatches(const ResolvedRequest& request, std::string* error);
     std::vector<std::shared_ptr<ManagedObject>> fetchResolved(const ResolvedRequest& request,
                                                               std::string* error);
     bool writeChanges(std::string* error);
+    // Reads the object's stored values again; false when the record is not (or no longer) stored.
+    bool refreshFromStore(ManagedObject& object);
     SQLite::Statement& statement(const std::string& sql);
     bool ensureConnection(std::string* error);
 

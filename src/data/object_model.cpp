@@ -22,7 +22,7 @@ namespace data {
 namespace {
 
 class EntityBuilder {
-  public:
+public:
     EntityBuilder(std::vector<EntityDescription>& entities, EntityKind kind, std::string name,
                   std::function<std::shared_ptr<ManagedObject>()> make)
         : entity_(entities.emplace_back()) {
@@ -50,7 +50,7 @@ class EntityBuilder {
         return *this;
     }
 
-  private:
+private:
     EntityDescription& entity_;
 };
 

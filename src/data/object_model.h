@@ -72,7 +72,7 @@ struct EntityDescription {
 // is not stored: it is the set of records whose to-one attribute names the owner, so the two
 // ends can never disagree. Immutable after construction; any thread.
 class ObjectModel {
-  public:
+public:
     static const ObjectModel& shared();
 
     const std::vector<EntityDescription>& entities() const { return entities_; }
@@ -81,7 +81,7 @@ class ObjectModel {
     }
     const EntityDescription* entityNamed(const std::string& name) const;
 
-  private:
+private:
     ObjectModel();
     std::vector<EntityDescription> entities_;
 };

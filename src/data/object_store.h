@@ -24,7 +24,7 @@ class ObjectContext;
 // Record IDs are handed out here, so a record has its permanent ID from the moment it is
 // inserted in any context. Only one process may write the file at a time. Any thread.
 class ObjectStore {
-  public:
+public:
     static constexpr int kSchemaVersion = 2;
 
     static std::shared_ptr<ObjectStore> open(const std::filesystem::path& file);
@@ -39,7 +39,7 @@ class ObjectStore {
     void registerContext(const std::shared_ptr<ObjectContext>& context);
     std::vector<std::shared_ptr<ObjectContext>> liveContexts() const;
 
-  private:
+private:
     explicit ObjectStore(std::filesystem::path file) : file_(std::move(file)) {}
 
     std::filesystem::path file_;

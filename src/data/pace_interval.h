@@ -12,7 +12,7 @@ class SMIntervalTraining;
 
 // One interval: type 0 kilometres, 1 miles, 2 seconds; pace 0 stop, 1 slow, 2 medium, 3 fast.
 class SMPaceInterval : public data::ManagedObject {
-  public:
+public:
     static constexpr data::EntityKind kEntity = data::EntityKind::PaceInterval;
     enum Attribute : std::size_t {
         kType = data::kCommonAttributeCount,

@@ -1,7 +1,12 @@
 #include "data/photo.h"
 
+#include <fstream>
+#include <sstream>
+
 #include "data/activity.h"
 #include "data/gps_data.h"
+#include "platform/atomic_file.h"
+#include "platform/environment.h"
 
 std::shared_ptr<SMGPSData> SMPhoto::location() const {
     return toOne<SMGPSData>(kLocation);
@@ -14,4 +19,45 @@ std::shared_ptr<SMActivity> SMPhoto::parentActivity() const {
 }
 void SMPhoto::setParentActivity(const std::shared_ptr<SMActivity>& value) {
     setObjectAt(kParentActivity, value);
+}
+
+std::optional<std::filesystem::path> SMPhoto::dataFile() const {
+    const std::string name = uuid();
+    const bool plain = !name.empty() && name.find_first_not_of(
+                                            "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz-") == std::string::npos;
+    const auto& directory = platform::env().dataDirectory;
+    if (!plain || directory.empty()) return std::nullopt;
+    return directory / name;
+}
+
+bool SMPhoto::saveData(const std::string& bytes, std::string* error) const {
+    const auto file = dataFile();
+    if (!file) {
+        if (error) *error = "the photo has no usable identifier for its file";
+        return false;
+    }
+    return platform::writeFileAtomically(*file, bytes, error);
+}
+
+std::optional<std::string> SMPhoto::loadData() const {
+    const auto file = dataFile();
+    if (!file) return std::nullopt;
+    std::ifstream in(*file, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+std::optional<platform::Image> SMPhoto::loadImage() const {
+    const auto bytes = loadData();
+    if (!bytes) return std::nullopt;
+    return platform::decodeImage(*bytes);
+}
+
+void SMPhoto::didSaveDeletion() {
+    if (const auto file = dataFile()) {
+        std::error_code ignored;
+        std::filesystem::remove(*file, ignored);
+    }
 }

@@ -39,7 +39,7 @@ Value storedValue(const char* text);
 // matches every record. Equality with an absent value matches absent attributes, inequality
 // counts an absent attribute as different, and an ordering never matches an absent attribute.
 class Predicate {
-  public:
+public:
     Predicate() = default;
 
     template <class T>
@@ -55,7 +55,7 @@ class Predicate {
 
     const std::vector<Condition>& conditions() const { return conditions_; }
 
-  private:
+private:
     std::vector<Condition> conditions_;
 };
 

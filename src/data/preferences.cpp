@@ -1,5 +1,6 @@
 #include "data/preferences.h"
 
+#include "data/password_cipher.h"
 #include "data/profile.h"
 
 std::shared_ptr<SMProfile> SMPreferences::parentProfile() const {
@@ -7,4 +8,26 @@ std::shared_ptr<SMProfile> SMPreferences::parentProfile() const {
 }
 void SMPreferences::setParentProfile(const std::shared_ptr<SMProfile>& value) {
     setObjectAt(kParentProfile, value);
+}
+
+void SMPreferences::encrypt() {
+    const auto clear = value();
+    if (!clear || clear->empty()) return;
+    setValue(data::encryptPassword(*clear));
+}
+
+void SMPreferences::decrypt() {
+    const auto stored = value();
+    if (!stored || stored->empty()) return;
+    setValue(data::decryptPassword(*stored));
+}
+
+std::optional<std::string> SMPreferences::decryptedValue() const {
+    const auto stored = value();
+    if (!stored || stored->empty()) return stored;
+    return data::decryptPassword(*stored);
+}
+
+void SMPreferences::setValueEncrypting(const std::string& clearText) {
+    setValue(clearText.empty() ? std::optional<std::string>(clearText) : data::encryptPassword(clearText));
 }

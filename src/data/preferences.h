@@ -12,7 +12,7 @@ class SMProfile;
 
 // One named setting of a profile, its value as text.
 class SMPreferences : public data::ManagedObject {
-  public:
+public:
     static constexpr data::EntityKind kEntity = data::EntityKind::Preferences;
     enum Attribute : std::size_t {
         kName = data::kCommonAttributeCount,
@@ -28,4 +28,14 @@ class SMPreferences : public data::ManagedObject {
     void setValue(const std::optional<std::string>& value) { setStringAt(kValue, value); }
     std::shared_ptr<SMProfile> parentProfile() const;
     void setParentProfile(const std::shared_ptr<SMProfile>& value);
+
+    // For preferences that hold a password. `encrypt` replaces a clear-text value with its
+    // stored form and `decrypt` turns it back (a value that does not decrypt becomes absent);
+    // both leave an absent or empty value alone. Between the two the record holds clear text,
+    // so nothing may save the context in between: prefer the two helpers below, which never
+    // put clear text in the record.
+    void encrypt();
+    void decrypt();
+    std::optional<std::string> decryptedValue() const;
+    void setValueEncrypting(const std::string& clearText);
 };

@@ -1,6 +1,7 @@
 #include "data/profile.h"
 
 #include "data/activity.h"
+#include "data/password_cipher.h"
 #include "data/activity_type.h"
 #include "data/preferences.h"
 #include "data/workout.h"
@@ -61,4 +62,13 @@ std::shared_ptr<SMPreferences> SMProfile::getPreferenceWithName(const std::strin
         if (preference->name() == name) return preference;
     }
     return nullptr;
+}
+
+std::optional<std::string> SMProfile::password() const {
+    const auto stored = stringAt(kPassword);
+    return stored ? data::unsealPassword(*stored) : std::nullopt;
+}
+
+void SMProfile::setPassword(const std::optional<std::string>& value) {
+    setStringAt(kPassword, value && !value->empty() ? data::sealPassword(*value) : value);
 }

@@ -15,7 +15,7 @@ class SMWorkout;
 
 // One user of the device. Sex: 0 not set, 1 male, 2 female; weight in kilograms (0: not entered).
 class SMProfile : public data::ManagedObject {
-  public:
+public:
     static constexpr data::EntityKind kEntity = data::EntityKind::Profile;
     enum Attribute : std::size_t {
         kLabel = data::kCommonAttributeCount,
@@ -32,8 +32,10 @@ class SMProfile : public data::ManagedObject {
     void setLabel(const std::optional<std::string>& value) { setStringAt(kLabel, value); }
     std::optional<std::string> email() const { return stringAt(kEmail); }
     void setEmail(const std::optional<std::string>& value) { setStringAt(kEmail, value); }
-    std::optional<std::string> password() const { return stringAt(kPassword); }
-    void setPassword(const std::optional<std::string>& value) { setStringAt(kPassword, value); }
+    // The account password in clear text. The record keeps it sealed (data/password_cipher.h);
+    // a value stored in clear by an older version reads as it is.
+    std::optional<std::string> password() const;
+    void setPassword(const std::optional<std::string>& value);
     std::int64_t sex() const { return integerAt(kSex); }
     void setSex(std::int64_t value) { setValueAt(kSex, data::Value(value)); }
     double weight() const { return doubleAt(kWeight); }

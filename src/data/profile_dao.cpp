@@ -1,6 +1,8 @@
 #include "data/profile_dao.h"
 
 #include "data/new_record.h"
+#include "data/password_cipher.h"
+#include "platform/crypto.h"
 
 std::vector<std::shared_ptr<SMProfile>> SMProfileDAO::getProfileListWithError(std::string* error) {
     return SMCoreDataContext::getSharedDataContext()->fetch<SMProfile>({}, {{"createdTime", true}},
@@ -41,4 +43,53 @@ bool SMProfileDAO::hardDeleteProfile(const std::shared_ptr<SMProfile>& profile,
 
 bool SMProfileDAO::saveUpdates(std::string* error) {
     return SMCoreDataContext::getSharedDataContext()->save(error);
+}
+
+std::string SMProfileDAO::defaultProfilePassword() {
+    if (auto configured = platform::env().defaults->stringForKey(kDefaultProfilePasswordSetting)) return *configured;
+    return kBuiltInDefaultProfilePassword;
+}
+
+std::shared_ptr<SMProfile> SMProfileDAO::findDefaultProfile() {
+    const auto password = defaultProfilePassword();
+    for (const auto& profile : getProfileListWithError()) {
+        if (profile->email() == kDefaultProfileEmail && profile->password() == password) return profile;
+    }
+    return nullptr;
+}
+
+std::shared_ptr<SMProfile> SMProfileDAO::createDefaultProfile() {
+    if (findDefaultProfile()) return nullptr;
+    auto profile = createProfileWithError();
+    profile->setEmail(kDefaultProfileEmail);
+    profile->setPassword(defaultProfilePassword());
+    storeAccountPassword(kDefaultProfileEmail, defaultProfilePassword());
+    return profile;
+}
+
+std::string SMProfileDAO::makeNewAccountPassword() {
+    // 128 random bits: a number reduced modulo the clock's hour and minute would leave at most
+    // 2359 possible passwords.
+    return platform::crypto::md5HexLower(platform::crypto::randomBytes(16));
+}
+
+std::string SMProfileDAO::accountPasswordKey(const std::string& email) { return email + "pwd"; }
+
+void SMProfileDAO::storeAccountPassword(const std::string& email, const std::string& password) {
+    auto& defaults = *platform::env().defaults;
+    if (auto sealed = data::sealPassword(password)) {
+        defaults.setString(accountPasswordKey(email), *sealed);
+    } else {
+        defaults.removeObject(accountPasswordKey(email));
+    }
+    defaults.synchronize();
+}
+
+std::optional<std::string> SMProfileDAO::accountPassword(const std::string& email) {
+    const auto stored = platform::env().defaults->stringForKey(accountPasswordKey(email));
+    if (!stored) return std::nullopt;
+    bool wasSealed = false;
+    auto clear = data::unsealPassword(*stored, &wasSealed);
+    if (!wasSealed) storeAccountPassword(email, *stored);
+    return clear;
 }

@@ -13,7 +13,7 @@ class SMWorkout;
 
 // A race against an earlier activity (`track`), aiming `goalAheadSeconds` ahead of it.
 class SMRaceAgainst : public data::ManagedObject {
-  public:
+public:
     static constexpr data::EntityKind kEntity = data::EntityKind::RaceAgainst;
     enum Attribute : std::size_t {
         kGoalAheadSeconds = data::kCommonAttributeCount,

@@ -13,7 +13,7 @@ class SMGPSData;
 
 // One split: the ordinal `distance` in `distanceUnit` (1 kilometre, 0 mile) and its whole seconds.
 class SMSplits : public data::ManagedObject {
-  public:
+public:
     static constexpr data::EntityKind kEntity = data::EntityKind::Splits;
     enum Attribute : std::size_t {
         kDistance = data::kCommonAttributeCount,

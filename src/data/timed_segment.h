@@ -13,7 +13,7 @@ class SMGPSData;
 
 // One uninterrupted stretch of recording (state 3 open, 4 closed). Deleting it deletes its samples.
 class SMTimedSegment : public data::ManagedObject {
-  public:
+public:
     static constexpr data::EntityKind kEntity = data::EntityKind::TimedSegment;
     enum Attribute : std::size_t {
         kStartTime = data::kCommonAttributeCount,

@@ -16,7 +16,7 @@ class SMRaceAgainst;
 
 // A workout definition: type 0 interval training, 1 race against an earlier activity, 2 goal.
 class SMWorkout : public data::ManagedObject {
-  public:
+public:
     static constexpr data::EntityKind kEntity = data::EntityKind::Workout;
     enum Attribute : std::size_t {
         kLabel = data::kCommonAttributeCount,

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
 #include <thread>
 
 #include "platform/clock.h"
@@ -27,6 +28,8 @@ struct Environment {
     std::shared_ptr<HttpClient> http;
     std::shared_ptr<Reachability> reachability;
     std::filesystem::path dataDirectory;
+    // The user's locale, e.g. "en_GB" (platform/locale.h); "" for none.
+    std::string locale;
     std::thread::id mainThread = std::this_thread::get_id();
 
     bool isMainThread() const { return std::this_thread::get_id() == mainThread; }

@@ -26,6 +26,8 @@ TestEnvironment::TestEnvironment()
     environment_->defaults = std::make_shared<Defaults>(environment_->dataDirectory / "defaults.json");
     environment_->localization =
         std::make_shared<Localization>(resourcesDirectory() / "strings" / "en.json");
+    // Fixed, so that no test depends on the machine's settings.
+    environment_->locale = "en_US";
     // Tests talk only to servers they start on 127.0.0.1, so the machine's own network does not
     // matter; a test that wants another answer replaces this.
     environment_->http = std::make_shared<CurlHttpClient>();

@@ -8,8 +8,8 @@
 namespace platform {
 
 // A whole environment for a test: manual time, a manual run loop, a fresh notification centre,
-// and defaults in a temporary data directory that is removed afterwards. Constructing it
-// installs it (resetting every singleton); destroying it uninstalls it.
+// the locale "en_US", and defaults in a temporary data directory that is removed afterwards.
+// Constructing it installs it (resetting every singleton); destroying it uninstalls it.
 class TestEnvironment {
 public:
     TestEnvironment();

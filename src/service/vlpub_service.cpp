@@ -68,7 +68,7 @@ std::shared_ptr<SoapRequest> VLPUBService::ImportFileForUser(std::shared_ptr<Soa
     return start(std::move(target), std::move(action), "ImportFileForUserV4",
                  {{"username", username},
                   {"password", password},
-                  {"hash", uploadHash(platform::date_format::shortTime(now), randomNumber())},
+                  {"hash", uploadHash(platform::date_format::shortTime(now, platform::env().locale), randomNumber())},
                   {"makePublic", checkSharingOnOrOff(sharing)},
                   {"shortenUrls", checkIsUserAuthenticatedOnTwitter(sharing)},
                   {"byteData", byteData}},

@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "cli/command.h"
+#include "cli/session.h"
 #include "platform/test_environment.h"
 
 namespace {
@@ -56,6 +57,27 @@ TEST_F(CliTest, EveryCommandHasHelp) {
         EXPECT_EQ(result.status, 0);
         EXPECT_NE(result.out.find("usage: quenta " + command.name), std::string::npos) << command.name;
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SessionTest, TheLocaleOptionDecidesTheLocale) {
+    const auto directory = platform::makeTemporaryDirectory();
+    const struct {
+        const char* option;
+        const char* locale;
+    } cases[] = {{"en_GB.UTF-8", "en_GB"}, {"de-DE", "de_DE"}, {"C", ""}};
+    for (const auto& c : cases) {
+        cli::Arguments arguments({"--data-dir", directory.string(), "--locale", c.option});
+        std::ostringstream err;
+        cli::Session session(arguments, err);
+        ASSERT_TRUE(session.ok()) << err.str();
+        EXPECT_EQ(session.environment().locale, c.locale) << c.option;
+        EXPECT_EQ(&platform::env(), &session.environment());
+    }
+    std::filesystem::remove_all(directory);
 }
 
 }  // namespace

@@ -10,7 +10,7 @@ namespace {
 using data_test::StoreTest;
 
 class ActivityDAOTest : public StoreTest {
-  protected:
+protected:
     void SetUp() override {
         profile = SMProfileDAO().createProfileWithError();
         profile->setEmail("me@example.org");

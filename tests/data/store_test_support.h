@@ -11,7 +11,7 @@ namespace data_test {
 
 // A test with its own environment, data directory and therefore its own store file.
 class StoreTest : public ::testing::Test {
-  protected:
+protected:
     std::filesystem::path storeFile() const {
         return environment.dataDirectory() / SMCoreDataContext::kStoreFileName;
     }

@@ -1,0 +1,41 @@
+#include "data/model_migration_helper.h"
+
+#include "data/activity_dao.h"
+#include "data/core_data_context.h"
+#include "data/profile_dao.h"
+#include "platform/environment.h"
+#include "platform/log.h"
+
+void SMModelMigrationHelper::migrateModelIfRequired() {
+    auto& defaults = *platform::env().defaults;
+    if (defaults.hasKey(kMigratedKey)) return;
+    auto context = SMCoreDataContext::getSharedDataContext();
+    SMActivityDAO activities;
+    bool complete = true;
+    for (const auto& profile : SMProfileDAO().getProfileListWithError()) {
+        for (const auto& activity : activities.getActivitiesListWithProfile(profile, true)) {
+            addDistanceForGPSDataArray(activities.getOrderGPSDataForActivity(activity, true));
+            std::string error;
+            if (!context->save(&error)) {
+                platform::log("sample distances not migrated for activity " + activity->uuid() + ": " + error);
+                complete = false;
+                context->rollback();
+            }
+        }
+    }
+    if (!complete) return;
+    defaults.setString(kMigratedKey, kMigratedValue);
+    defaults.synchronize();
+}
+
+std::shared_ptr<platform::BackgroundThread> SMModelMigrationHelper::migrateModelIfRequiredInBackground() {
+    return platform::BackgroundThread::start(kThreadName, [] { migrateModelIfRequired(); });
+}
+
+void SMModelMigrationHelper::addDistanceForGPSDataArray(const std::vector<std::shared_ptr<SMGPSData>>& samples) {
+    for (std::size_t index = 0; index < samples.size(); ++index) {
+        const double metres =
+            index == 0 ? 0.0 : samples[index]->getCLLocation().distanceFromLocation(samples[index - 1]->getCLLocation());
+        samples[index]->setDistance(static_cast<float>(metres));
+    }
+}
