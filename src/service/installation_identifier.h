@@ -6,4 +6,4 @@
 // stays the same from one run to the next. Main thread.
 std::string installationIdentifier();
 
-inline constexpr const char* kInstallationIdentifierKey = "quenta.installationIdentifier";
+inline constexpr const char* kInstallationIdentifierKey = "quenta_installation_identifier";

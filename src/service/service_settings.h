@@ -4,9 +4,9 @@
 
 // Where the training-log service lives. Each is an application setting with the default below,
 // so a test or an installation can point Quenta at another server.
-inline constexpr const char* kServiceEndpointKey = "veltrano.service.endpoint";
-inline constexpr const char* kServiceNamespaceKey = "veltrano.service.namespace";
-inline constexpr const char* kApiHostKey = "veltrano.api.host";
+inline constexpr const char* kServiceEndpointKey = "veltrano_service_endpoint";
+inline constexpr const char* kServiceNamespaceKey = "veltrano_service_namespace";
+inline constexpr const char* kApiHostKey = "veltrano_api_host";
 
 inline constexpr const char* kDefaultServiceEndpoint =
     "https://www.veltrano.com/vlwebservices/service.asmx";
