@@ -10,6 +10,8 @@ pkg_check_modules(VIPS REQUIRED IMPORTED_TARGET vips-cpp)
 pkg_check_modules(LIBGPS REQUIRED IMPORTED_TARGET libgps)
 pkg_check_modules(LIBXML2 REQUIRED IMPORTED_TARGET libxml-2.0)
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+find_package(CURL REQUIRED)
+find_package(ZLIB REQUIRED)
 
 set(QUENTA_CORE_LIBRARIES
     Threads::Threads
@@ -21,7 +23,9 @@ set(QUENTA_CORE_LIBRARIES
     PkgConfig::VIPS
     PkgConfig::LIBGPS
     PkgConfig::LIBXML2
-    PkgConfig::HTTPLIB)
+    PkgConfig::HTTPLIB
+    CURL::libcurl
+    ZLIB::ZLIB)
 
 # Sound: OpenAL Soft plays the phrase clips, libsndfile reads them.
 pkg_check_modules(OPENAL REQUIRED IMPORTED_TARGET openal)

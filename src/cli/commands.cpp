@@ -1,10 +1,13 @@
 #include <iostream>
 
 #include "cli/command.h"
+#include "cli/account_command.h"
+#include "cli/export_command.h"
 #include "cli/gps_command.h"
 #include "cli/info_command.h"
 #include "cli/say_command.h"
 #include "cli/ui_command.h"
+#include "cli/upload_command.h"
 
 namespace cli {
 
@@ -14,6 +17,9 @@ const std::vector<Command>& commands() {
         sayCommand(),
         gpsCommand(),
         uiCommand(),
+        exportCommand(),
+        accountCommand(),
+        uploadCommand(),
     };
     return all;
 }

@@ -8,9 +8,11 @@
 
 #include "platform/clock.h"
 #include "platform/defaults.h"
+#include "platform/http_client.h"
 #include "platform/localization.h"
 #include "platform/location_service.h"
 #include "platform/notification_center.h"
+#include "platform/reachability.h"
 #include "platform/run_loop.h"
 
 namespace platform {
@@ -31,6 +33,8 @@ struct Environment {
     std::shared_ptr<Localization> localization;
     // The positioning source; its updates are stopped until someone starts them.
     std::shared_ptr<LocationService> locationService;
+    std::shared_ptr<HttpClient> http;
+    std::shared_ptr<Reachability> reachability;
     std::filesystem::path dataDirectory;
     // The user's locale, e.g. "en_GB" (platform/locale.h); "" for none.
     std::string locale;

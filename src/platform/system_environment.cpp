@@ -21,6 +21,8 @@ std::shared_ptr<Environment> makeSystemEnvironment(const std::filesystem::path& 
     environment->audioOutput = std::make_shared<OpenALAudioOutput>();
     environment->musicPlayer = std::make_shared<EmptyLibraryMusicPlayer>();
     environment->battery = std::make_shared<PowerSupplyBattery>();
+    environment->http = std::make_shared<CurlHttpClient>();
+    environment->reachability = std::make_shared<SystemReachability>();
     return environment;
 }
 

@@ -37,6 +37,10 @@ TestEnvironment::TestEnvironment()
     environment_->audioOutput = audioOutput_;
     environment_->musicPlayer = std::make_shared<EmptyLibraryMusicPlayer>();
     environment_->battery = battery_;
+    // Tests talk only to servers they start on 127.0.0.1, so the machine's own network does not
+    // matter; a test that wants another answer replaces this.
+    environment_->http = std::make_shared<CurlHttpClient>();
+    environment_->reachability = std::make_shared<FixedReachability>(true, true);
     Environment::install(environment_);
 }
 
