@@ -8,7 +8,6 @@
 #include "data/timed_segment.h"
 #include "platform/environment.h"
 #include "service/installation_identifier.h"
-#include "service/preference_cipher.h"
 #include "service/qdx_document.h"
 #include "service/soap.h"
 #include "service/vlpub_upload_reply.h"
@@ -78,8 +77,8 @@ std::optional<std::string> SMVeltrano::buildSample(const std::shared_ptr<SMGPSDa
 }
 
 std::optional<std::string> SMVeltrano::clearPassword() const {
-    if (!prefVeltranoPassword_) return std::string();
-    return decryptPreferenceValue(prefVeltranoPassword_->value().value_or(""));
+    if (!prefVeltranoPassword_ || !prefVeltranoPassword_->value()) return std::string();
+    return prefVeltranoPassword_->decryptedValue();
 }
 
 std::string SMVeltrano::username() const {
@@ -168,7 +167,9 @@ bool SMVeltrano::setAccount(const std::string& username, const std::string& pass
         return false;
     }
     storePreference(profile, kVeltranoUsernamePreference, username);
-    storePreference(profile, kVeltranoPasswordPreference, encryptPreferenceValue(password));
+    auto passwordRecord = preferenceRecord(profile, kVeltranoPasswordPreference);
+    passwordRecord->setValueEncrypting(password);
+    passwordRecord->setLastUpdatedTime(platform::env().clock->now());
     storePreference(profile, kVeltranoSendActivitiesOnPreference, "0");
     return SMProfileDAO().saveUpdates(error);
 }

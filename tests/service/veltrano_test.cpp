@@ -11,7 +11,6 @@
 #include "platform/xml.h"
 #include "recorded_run.h"
 #include "service/installation_identifier.h"
-#include "service/preference_cipher.h"
 #include "service/qdx_document.h"
 #include "service/service_settings.h"
 #include "service/soap.h"
@@ -155,7 +154,7 @@ TEST_F(VeltranoTest, AccountIsStoredEncryptedAndEditingItStopsAutomaticUploads) 
     const auto stored =
         profile->getPreferenceWithName(kVeltranoPasswordPreference)->value().value_or("");
     EXPECT_EQ(stored.find("pa<ss"), std::string::npos);
-    EXPECT_EQ(decryptPreferenceValue(stored), kPassword);
+    EXPECT_EQ(profile->getPreferenceWithName(kVeltranoPasswordPreference)->decryptedValue(), kPassword);
     EXPECT_EQ(profile->getPreferenceWithName(kVeltranoSendActivitiesOnPreference)->value(), "0");
     EXPECT_TRUE(SMVeltrano::create()->isAccountSetUp());
     EXPECT_EQ(SMVeltrano::create()->username(), kUser);
