@@ -5,7 +5,7 @@
 
 #include "cli/session.h"
 #include "platform/iso8601.h"
-#include "platform/location_source_spec.h"
+#include "platform/location_source_option.h"
 
 namespace cli {
 
@@ -59,7 +59,7 @@ Command gpsCommand() {
                     "accuracy (-1 when unknown). Ends after N fixes (default 5), or with status 1\n"
                     "when SECONDS (default 60) pass first or access to the source is denied.\n\n"
                     "Positioning sources:\n") +
-            platform::kLocationSourceSpecHelp + "\nOptions:\n" +
+            platform::kLocationSourceOptionHelp + "\nOptions:\n" +
             "  --count N        how many fixes to print\n"
             "  --timeout SECONDS  how long to wait for them\n" +
             kCommonOptionsHelp,

@@ -3,7 +3,7 @@
 #include <ostream>
 
 #include "platform/locale.h"
-#include "platform/location_source_spec.h"
+#include "platform/location_source_option.h"
 #include "platform/paths.h"
 #include "platform/scripted_location_source.h"
 #include "platform/system_environment.h"
@@ -24,7 +24,7 @@ Session::Session(Arguments& arguments, std::ostream& err) {
     std::string error;
     const auto chosenSource = arguments.value("--gps");
     auto locationService =
-        platform::makeLocationSource(chosenSource.value_or(platform::defaultLocationSourceSpec()), &error);
+        platform::makeLocationSource(chosenSource.value_or(platform::defaultLocationSourceOption()), &error);
     if (!locationService && chosenSource) {
         err << "quenta: " << error << "\n";
         return;

@@ -62,7 +62,7 @@ class LocationService : public std::enable_shared_from_this<LocationService> {
     void stopUpdatingLocation();
     bool isUpdating() const { return updating_; }
 
-    // The spec this source was made from, as `--gps` takes it, for people to read.
+    // The `--gps` text this source was made from, for people to read.
     virtual std::string description() const = 0;
 
   protected:

@@ -29,5 +29,5 @@ void SMBatteryWatcher::check() {
     }
     if (posted_) return;
     posted_ = true;
-    platform::env().notifications->post(kMinimumBatteryLevelReached);
+    platform::env().notifications->post(kMinimumBatteryLevelReachedNotification);
 }

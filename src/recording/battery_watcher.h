@@ -3,10 +3,7 @@
 #include <memory>
 
 #include "platform/run_loop.h"
-
-// The low-battery event: no object. Observers pause a running recording and stop position
-// updates that are not being stored.
-inline constexpr const char* kMinimumBatteryLevelReached = "minimum_Battery_Level_Reached";
+#include "recording/gps_notifications.h"
 
 // Watches the device's battery while battery saving is on, and posts the low-battery event once
 // when the level falls to the chosen percentage ("battery_Saving_Percentage") or below. It posts

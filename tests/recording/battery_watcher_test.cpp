@@ -23,7 +23,7 @@ protected:
     platform::TestEnvironment test_;
     int posted_ = 0;
     platform::ObserverToken observer_ = platform::env().notifications->addObserver(
-        kMinimumBatteryLevelReached, [this](const auto&) { ++posted_; });
+        kMinimumBatteryLevelReachedNotification, [this](const auto&) { ++posted_; });
 };
 
 TEST_F(BatteryWatcherTest, PostsWhenTheLevelReachesTheChosenPercentageWhileSavingIsOn) {

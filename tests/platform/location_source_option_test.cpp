@@ -1,15 +1,15 @@
 #include <gtest/gtest.h>
 
 #include "location_test_support.h"
-#include "platform/location_source_spec.h"
+#include "platform/location_source_option.h"
 #include "platform/paths.h"
 #include "platform/test_environment.h"
 
-using Kind = platform::LocationSourceSpec::Kind;
+using Kind = platform::LocationSourceOption::Kind;
 
 namespace {
 
-TEST(LocationSourceSpecTest, ReadsEveryForm) {
+TEST(LocationSourceOptionTest, ReadsEveryForm) {
     const std::string track =
         (platform::resourcesDirectory() / "tracks" / "garmin-activity.gpx").string();
     struct Case {
@@ -44,11 +44,11 @@ TEST(LocationSourceSpecTest, ReadsEveryForm) {
         {"gpsd:[::1]", Kind::Gpsd, "", 1, false, {}, "::1", "2947"},
         {"scripted", Kind::Scripted, "", 1, false, {}, "localhost", "2947"},
     };
-    EXPECT_EQ(platform::defaultLocationSourceSpec(), "replay:" + track);
+    EXPECT_EQ(platform::defaultLocationSourceOption(), "replay:" + track);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         std::string error;
-        const auto spec = platform::parseLocationSourceSpec(c.text, &error);
+        const auto spec = platform::parseLocationSourceOption(c.text, &error);
         ASSERT_TRUE(spec) << error;
         EXPECT_EQ(spec->kind, c.kind);
         EXPECT_EQ(spec->path.string(), c.path);
@@ -60,7 +60,7 @@ TEST(LocationSourceSpecTest, ReadsEveryForm) {
     }
 }
 
-TEST(LocationSourceSpecTest, RefusesMistakesWithAReason) {
+TEST(LocationSourceOptionTest, RefusesMistakesWithAReason) {
     const std::pair<std::string, std::string> cases[] = {
         {"garmin", "unknown positioning source"},
         {"replay:", "a file or device path is needed"},
@@ -80,17 +80,17 @@ TEST(LocationSourceSpecTest, RefusesMistakesWithAReason) {
     for (const auto& [text, reason] : cases) {
         SCOPED_TRACE(text);
         std::string error;
-        EXPECT_FALSE(platform::parseLocationSourceSpec(text, &error));
+        EXPECT_FALSE(platform::parseLocationSourceOption(text, &error));
         EXPECT_NE(error.find(reason), std::string::npos) << error;
         EXPECT_EQ(error.rfind("--gps " + text + ": ", 0), 0u) << error;
     }
 }
 
-TEST(LocationSourceSpecTest, MakesTheSourceItNames) {
+TEST(LocationSourceOptionTest, MakesTheSourceItNames) {
     platform::TestEnvironment environment;
     const auto log = std::string(QUENTA_TEST_FIXTURES) + "/bundg_zeus_9.log";
     const std::pair<std::string, std::string> cases[] = {
-        {"replay,speed=max", platform::defaultLocationSourceSpec() + ",speed=max"},
+        {"replay,speed=max", platform::defaultLocationSourceOption() + ",speed=max"},
         {"nmea:" + log + ",speed=4", "nmea:" + log + ",speed=4"},
         {"gpsd:[::1]:3000", "gpsd:[::1]:3000"},
         {"scripted", "scripted"},

@@ -1,4 +1,4 @@
-#include "platform/location_source_spec.h"
+#include "platform/location_source_option.h"
 
 #include <charconv>
 #include <cmath>
@@ -38,7 +38,7 @@ bool parseInteger(std::string_view value, int& result) {
 }
 
 // Splits "PATH,key=value,..." into the path and its trailing options; a path may hold commas.
-bool parseFileOptions(std::string_view rest, LocationSourceSpec& spec, bool takesBaud,
+bool parseFileOptions(std::string_view rest, LocationSourceOption& spec, bool takesBaud,
                       std::string* error) {
     std::vector<std::string_view> options;
     for (auto comma = rest.rfind(','); comma != std::string_view::npos; comma = rest.rfind(',')) {
@@ -68,7 +68,7 @@ bool parseFileOptions(std::string_view rest, LocationSourceSpec& spec, bool take
     return true;
 }
 
-bool parseGpsdAddress(std::string_view rest, LocationSourceSpec& spec, std::string* error) {
+bool parseGpsdAddress(std::string_view rest, LocationSourceOption& spec, std::string* error) {
     std::string_view host = rest;
     std::optional<std::string_view> port;
     if (rest.starts_with('[')) {
@@ -98,33 +98,33 @@ bool parseGpsdAddress(std::string_view rest, LocationSourceSpec& spec, std::stri
 
 }  // namespace
 
-std::string defaultLocationSourceSpec() {
+std::string defaultLocationSourceOption() {
     return "replay:" + (resourcesDirectory() / "tracks" / "garmin-activity.gpx").string();
 }
 
-std::optional<LocationSourceSpec> parseLocationSourceSpec(std::string_view text,
+std::optional<LocationSourceOption> parseLocationSourceOption(std::string_view text,
                                                           std::string* error) {
     const auto colon = text.find(':');
     const auto kind = text.substr(0, colon);
     const bool hasRest = colon != std::string_view::npos;
     const auto rest = hasRest ? text.substr(colon + 1) : std::string_view();
-    LocationSourceSpec spec;
+    LocationSourceOption spec;
     bool ok = false;
     if (kind == "replay" || kind.starts_with("replay,")) {
-        spec.kind = LocationSourceSpec::Kind::Replay;
+        spec.kind = LocationSourceOption::Kind::Replay;
         // "replay" and "replay,speed=N" replay the bundled track.
-        const std::string defaultPath = defaultLocationSourceSpec().substr(7);
+        const std::string defaultPath = defaultLocationSourceOption().substr(7);
         const std::string withPath =
             hasRest ? std::string(rest) : defaultPath + std::string(kind.substr(6));
         ok = parseFileOptions(withPath, spec, false, error);
     } else if (kind == "nmea") {
-        spec.kind = LocationSourceSpec::Kind::Nmea;
+        spec.kind = LocationSourceOption::Kind::Nmea;
         ok = parseFileOptions(rest, spec, true, error);
     } else if (kind == "gpsd") {
-        spec.kind = LocationSourceSpec::Kind::Gpsd;
+        spec.kind = LocationSourceOption::Kind::Gpsd;
         ok = !hasRest || parseGpsdAddress(rest, spec, error);
     } else if (text == "scripted") {
-        spec.kind = LocationSourceSpec::Kind::Scripted;
+        spec.kind = LocationSourceOption::Kind::Scripted;
         ok = true;
     } else {
         ok = fail(error, "unknown positioning source '" + std::string(text) + "'");
@@ -136,23 +136,23 @@ std::optional<LocationSourceSpec> parseLocationSourceSpec(std::string_view text,
     return spec;
 }
 
-std::shared_ptr<LocationService> makeLocationSource(const LocationSourceSpec& spec,
+std::shared_ptr<LocationService> makeLocationSource(const LocationSourceOption& spec,
                                                     std::string* error) {
     switch (spec.kind) {
-        case LocationSourceSpec::Kind::Replay:
+        case LocationSourceOption::Kind::Replay:
             return makeGpxReplaySource(spec.path, spec.speed, error);
-        case LocationSourceSpec::Kind::Nmea:
+        case LocationSourceOption::Kind::Nmea:
             return makeNmeaSource(NmeaOptions{spec.path, spec.speed, spec.baud}, error);
-        case LocationSourceSpec::Kind::Gpsd:
+        case LocationSourceOption::Kind::Gpsd:
             return GpsdSource::make(GpsdOptions{spec.host, spec.port});
-        case LocationSourceSpec::Kind::Scripted:
+        case LocationSourceOption::Kind::Scripted:
             return ScriptedLocationSource::make();
     }
     return nullptr;
 }
 
 std::shared_ptr<LocationService> makeLocationSource(std::string_view text, std::string* error) {
-    const auto spec = parseLocationSourceSpec(text, error);
+    const auto spec = parseLocationSourceOption(text, error);
     return spec ? makeLocationSource(*spec, error) : nullptr;
 }
 

@@ -12,14 +12,14 @@
 namespace platform {
 
 // How people choose the positioning source (the `--gps` option):
-inline constexpr const char* kLocationSourceSpecHelp =
+inline constexpr const char* kLocationSourceOptionHelp =
     "  replay[:FILE.gpx][,speed=N|max]   a recorded track replayed as live fixes, N times\n"
     "                                    faster (default: the bundled track, real time)\n"
     "  nmea:PATH[,baud=N][,speed=N|max]  NMEA 0183 from a serial device, or a log file replayed\n"
     "  gpsd[:HOST[:PORT]]                a running gpsd (default localhost:2947)\n"
     "  scripted                          no fixes unless a test sends them\n";
 
-struct LocationSourceSpec {
+struct LocationSourceOption {
     enum class Kind { Replay, Nmea, Gpsd, Scripted };
     Kind kind = Kind::Replay;
     std::filesystem::path path;
@@ -30,17 +30,17 @@ struct LocationSourceSpec {
 };
 
 // The bundled track replayed in real time: what Quenta runs on when no source is chosen.
-std::string defaultLocationSourceSpec();
+std::string defaultLocationSourceOption();
 
 // Reads a spec in one of the forms above. Nothing (and why in `error`) for anything else: an
 // unknown kind, an option the kind does not take, a speed that is not a positive number or
 // "max", a baud rate a serial line cannot run at, a port outside 1-65535.
-std::optional<LocationSourceSpec> parseLocationSourceSpec(std::string_view text,
+std::optional<LocationSourceOption> parseLocationSourceOption(std::string_view text,
                                                           std::string* error);
 
 // The source a spec names, its updates stopped. Null (and `error`) when a file it names cannot be
 // used; a device or gpsd that is not there yet is no error: the source reports it once started.
-std::shared_ptr<LocationService> makeLocationSource(const LocationSourceSpec& spec,
+std::shared_ptr<LocationService> makeLocationSource(const LocationSourceOption& spec,
                                                     std::string* error);
 
 // Both of the above.
