@@ -50,8 +50,9 @@ std::string headerText(const std::string& key, const SoapValue& value) {
         std::string elements;
         for (const auto& entry : *dictionary) {
             if (!entry.key.empty() && entry.key[0] == '@') {
-                attributes +=
-                    " " + entry.key.substr(1) + "=\"" + Soap::serialize(entry.value) + "\"";
+                // Appended piece by piece: GCC 12 at -O3 warns falsely on `" " + substr(…)`.
+                attributes.append(" ").append(entry.key, 1).append("=\"");
+                attributes.append(Soap::serialize(entry.value)).append("\"");
             } else {
                 elements +=
                     "<" + entry.key + ">" + Soap::serialize(entry.value) + "</" + entry.key + ">";
