@@ -38,7 +38,7 @@ bool parseInteger(std::string_view value, int& result) {
 }
 
 // Splits "PATH,key=value,..." into the path and its trailing options; a path may hold commas.
-bool parseFileOptions(std::string_view rest, LocationSourceOption& spec, bool takesBaud,
+bool parseFileOptions(std::string_view rest, LocationSourceOption& source, bool takesBaud,
                       std::string* error) {
     std::vector<std::string_view> options;
     for (auto comma = rest.rfind(','); comma != std::string_view::npos; comma = rest.rfind(',')) {
@@ -48,19 +48,19 @@ bool parseFileOptions(std::string_view rest, LocationSourceOption& spec, bool ta
         rest = rest.substr(0, comma);
     }
     if (rest.empty()) return fail(error, "a file or device path is needed");
-    spec.path = std::string(rest);
+    source.path = std::string(rest);
     for (auto option : options) {
         const auto equals = option.find('=');
         const auto key = option.substr(0, equals);
         const auto value = option.substr(equals + 1);
         if (key == "speed") {
-            if (!parseSpeed(value, spec.speed, error)) return false;
+            if (!parseSpeed(value, source.speed, error)) return false;
         } else if (key == "baud" && takesBaud) {
             int baud = 0;
             if (!parseInteger(value, baud) || !isSupportedBaudRate(baud)) {
                 return fail(error, "a serial line cannot run at " + std::string(value) + " baud");
             }
-            spec.baud = baud;
+            source.baud = baud;
         } else {
             return fail(error, "unknown option '" + std::string(key) + "'");
         }
@@ -68,7 +68,7 @@ bool parseFileOptions(std::string_view rest, LocationSourceOption& spec, bool ta
     return true;
 }
 
-bool parseGpsdAddress(std::string_view rest, LocationSourceOption& spec, std::string* error) {
+bool parseGpsdAddress(std::string_view rest, LocationSourceOption& source, std::string* error) {
     std::string_view host = rest;
     std::optional<std::string_view> port;
     if (rest.starts_with('[')) {
@@ -84,14 +84,14 @@ bool parseGpsdAddress(std::string_view rest, LocationSourceOption& spec, std::st
         port = rest.substr(colon + 1);
     }
     if (host.empty()) return fail(error, "a gpsd host is needed after gpsd:");
-    spec.host = std::string(host);
+    source.host = std::string(host);
     if (port) {
         int number = 0;
         if (!parseInteger(*port, number) || number < 1 || number > 65535) {
             return fail(error, "the gpsd port must be a number from 1 to 65535, not '" +
                                    std::string(*port) + "'");
         }
-        spec.port = std::string(*port);
+        source.port = std::string(*port);
     }
     return true;
 }
@@ -108,23 +108,23 @@ std::optional<LocationSourceOption> parseLocationSourceOption(std::string_view t
     const auto kind = text.substr(0, colon);
     const bool hasRest = colon != std::string_view::npos;
     const auto rest = hasRest ? text.substr(colon + 1) : std::string_view();
-    LocationSourceOption spec;
+    LocationSourceOption source;
     bool ok = false;
     if (kind == "replay" || kind.starts_with("replay,")) {
-        spec.kind = LocationSourceOption::Kind::Replay;
+        source.kind = LocationSourceOption::Kind::Replay;
         // "replay" and "replay,speed=N" replay the bundled track.
         const std::string defaultPath = defaultLocationSourceOption().substr(7);
         const std::string withPath =
             hasRest ? std::string(rest) : defaultPath + std::string(kind.substr(6));
-        ok = parseFileOptions(withPath, spec, false, error);
+        ok = parseFileOptions(withPath, source, false, error);
     } else if (kind == "nmea") {
-        spec.kind = LocationSourceOption::Kind::Nmea;
-        ok = parseFileOptions(rest, spec, true, error);
+        source.kind = LocationSourceOption::Kind::Nmea;
+        ok = parseFileOptions(rest, source, true, error);
     } else if (kind == "gpsd") {
-        spec.kind = LocationSourceOption::Kind::Gpsd;
-        ok = !hasRest || parseGpsdAddress(rest, spec, error);
+        source.kind = LocationSourceOption::Kind::Gpsd;
+        ok = !hasRest || parseGpsdAddress(rest, source, error);
     } else if (text == "scripted") {
-        spec.kind = LocationSourceOption::Kind::Scripted;
+        source.kind = LocationSourceOption::Kind::Scripted;
         ok = true;
     } else {
         ok = fail(error, "unknown positioning source '" + std::string(text) + "'");
@@ -133,18 +133,18 @@ std::optional<LocationSourceOption> parseLocationSourceOption(std::string_view t
         if (error) *error = "--gps " + std::string(text) + ": " + *error;
         return std::nullopt;
     }
-    return spec;
+    return source;
 }
 
-std::shared_ptr<LocationService> makeLocationSource(const LocationSourceOption& spec,
+std::shared_ptr<LocationService> makeLocationSource(const LocationSourceOption& source,
                                                     std::string* error) {
-    switch (spec.kind) {
+    switch (source.kind) {
         case LocationSourceOption::Kind::Replay:
-            return makeGpxReplaySource(spec.path, spec.speed, error);
+            return makeGpxReplaySource(source.path, source.speed, error);
         case LocationSourceOption::Kind::Nmea:
-            return makeNmeaSource(NmeaOptions{spec.path, spec.speed, spec.baud}, error);
+            return makeNmeaSource(NmeaOptions{source.path, source.speed, source.baud}, error);
         case LocationSourceOption::Kind::Gpsd:
-            return GpsdSource::make(GpsdOptions{spec.host, spec.port});
+            return GpsdSource::make(GpsdOptions{source.host, source.port});
         case LocationSourceOption::Kind::Scripted:
             return ScriptedLocationSource::make();
     }
@@ -152,8 +152,8 @@ std::shared_ptr<LocationService> makeLocationSource(const LocationSourceOption& 
 }
 
 std::shared_ptr<LocationService> makeLocationSource(std::string_view text, std::string* error) {
-    const auto spec = parseLocationSourceOption(text, error);
-    return spec ? makeLocationSource(*spec, error) : nullptr;
+    const auto source = parseLocationSourceOption(text, error);
+    return source ? makeLocationSource(*source, error) : nullptr;
 }
 
 }  // namespace platform

@@ -32,15 +32,15 @@ struct LocationSourceOption {
 // The bundled track replayed in real time: what Quenta runs on when no source is chosen.
 std::string defaultLocationSourceOption();
 
-// Reads a spec in one of the forms above. Nothing (and why in `error`) for anything else: an
+// Reads a `--gps` text in one of the forms above. Nothing (and why in `error`) for anything else: an
 // unknown kind, an option the kind does not take, a speed that is not a positive number or
 // "max", a baud rate a serial line cannot run at, a port outside 1-65535.
 std::optional<LocationSourceOption> parseLocationSourceOption(std::string_view text,
                                                           std::string* error);
 
-// The source a spec names, its updates stopped. Null (and `error`) when a file it names cannot be
+// The source a `--gps` text names, its updates stopped. Null (and `error`) when a file it names cannot be
 // used; a device or gpsd that is not there yet is no error: the source reports it once started.
-std::shared_ptr<LocationService> makeLocationSource(const LocationSourceOption& spec,
+std::shared_ptr<LocationService> makeLocationSource(const LocationSourceOption& source,
                                                     std::string* error);
 
 // Both of the above.
