@@ -19,7 +19,7 @@ class SMTimedSegment;
 class SMWorkout;
 
 // One recorded or manually entered activity. State: the recorder's codes (4 complete); duration in
-// seconds of moving time; kmDistance in kilometres; avgPace in seconds per unit; metersClimbed in
+// seconds of moving time; kmDistance in kilometres; avgPace in seconds per kilometre; metersClimbed in
 // metres; burned in kilocalories. Deleting it deletes its segments, samples, splits, photos and
 // notes.
 class SMActivity : public data::ManagedObject {
