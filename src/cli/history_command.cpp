@@ -42,12 +42,11 @@ int history(Arguments& arguments, CommandIO& io) {
     if (list.empty()) io.out << "no finished activities\n";
     for (const auto& entry : list) {
         char line[400];
-        std::snprintf(line, sizeof line, "%s  %-20s  %-10s  %8.2f km  %7.0f s  %s\n",
-                      entry["uuid"].get<std::string>().c_str(),
-                      entry["startTime"].get<std::string>().c_str(),
-                      entry["activityType"].get<std::string>().c_str(),
-                      entry["kmDistance"].get<double>(), entry["duration"].get<double>(),
-                      entry["label"].get<std::string>().c_str());
+        std::snprintf(
+            line, sizeof line, "%s  %-20s  %-10s  %8.2f km  %7.0f s  %s\n",
+            entry["uuid"].get<std::string>().c_str(), entry["startTime"].get<std::string>().c_str(),
+            entry["activityType"].get<std::string>().c_str(), entry["kmDistance"].get<double>(),
+            entry["duration"].get<double>(), entry["label"].get<std::string>().c_str());
         io.out << line;
     }
     return 0;

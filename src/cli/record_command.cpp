@@ -1,6 +1,7 @@
 #include "cli/record_command.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <nlohmann/json.hpp>
@@ -126,13 +127,13 @@ std::string statisticsLine(SMActivityRecorder& recorder) {
     const auto samples =
         activity ? SMActivityDAO().getOrderGPSDataForActivity(activity, true).size() : 0;
     char line[200];
-    std::snprintf(line, sizeof line, "%s  %.2f %s  pace %s /%s  climb %.0f %s  %.0f kcal  %zu samples",
-                  SMUnit::formatNSTimeIntervalAsNSString(metrics.statTotalElapsedTime()).c_str(),
-                  metrics.statDistance(), km ? "km" : "mi",
-                  SMUnit::formatNSTimeIntervalAsNSString(metrics.statAveragePace()).c_str(),
-                  km ? "km" : "mi", metrics.statClimbed(),
-                  context.currentAltitudeUnit() == 1 ? "ft" : "m", metrics.statCaloriesBurned(),
-                  samples);
+    std::snprintf(
+        line, sizeof line, "%s  %.2f %s  pace %s /%s  climb %.0f %s  %.0f kcal  %zu samples",
+        SMUnit::formatNSTimeIntervalAsNSString(metrics.statTotalElapsedTime()).c_str(),
+        metrics.statDistance(), km ? "km" : "mi",
+        SMUnit::formatNSTimeIntervalAsNSString(metrics.statAveragePace()).c_str(), km ? "km" : "mi",
+        metrics.statClimbed(), context.currentAltitudeUnit() == 1 ? "ft" : "m",
+        metrics.statCaloriesBurned(), samples);
     return line;
 }
 
@@ -169,15 +170,16 @@ class Recording {
                 if (startPressed_ || recorder_->state() != SMActivityRecorder::kActivityStateEmpty)
                     return;
                 startPressed_ = true;
-                session_.environment().runLoop->post([this] { recorder_->startStopButtonPressed(); });
+                session_.environment().runLoop->post(
+                    [this] { recorder_->startStopButtonPressed(); });
             });
-        const double interval =
-            speed_ ? std::max(1.0, *speed_) : kFastProgressSeconds;
+        const double interval = speed_ ? std::max(1.0, *speed_) : kFastProgressSeconds;
         progressLine_ = !speed_ || *speed_ > 1;
-        progressTimer_ = environment.runLoop->scheduleTimer(interval, true, [this](platform::Timer&) {
-            if (recorder_->state() != SMActivityRecorder::kActivityStateRecording) return;
-            live_ << statisticsLine(*recorder_) << (progressLine_ ? "\r" : "\n") << std::flush;
-        });
+        progressTimer_ =
+            environment.runLoop->scheduleTimer(interval, true, [this](platform::Timer&) {
+                if (recorder_->state() != SMActivityRecorder::kActivityStateRecording) return;
+                live_ << statisticsLine(*recorder_) << (progressLine_ ? "\r" : "\n") << std::flush;
+            });
     }
 
     ~Recording() {
@@ -198,8 +200,8 @@ class Recording {
     std::shared_ptr<SMActivity> run() {
         auto& environment = session_.environment();
         if (auto* loop = session_.manualRunLoop()) {
-            auto* replay = dynamic_cast<platform::TrackReplaySource*>(
-                environment.locationService.get());
+            auto* replay =
+                dynamic_cast<platform::TrackReplaySource*>(environment.locationService.get());
             platform::runManualLoopPaced(*loop, speed_, kLoopStep, [&] {
                 return interrupted_ || !replay || replay->remainingFixCount() == 0;
             });
@@ -291,8 +293,8 @@ int record(Arguments& arguments, CommandIO& io) {
             std::to_string(*countDown - SMActivityRecorder::kCountDownSettingOffset)));
         DeepSleepPreventer::setUpAudioSession(false);
     }
-    settings.push_back(std::make_unique<TemporaryPreference>(SMDefaults::kAutoPauseOn,
-                                                             autoPause ? "1" : "0"));
+    settings.push_back(
+        std::make_unique<TemporaryPreference>(SMDefaults::kAutoPauseOn, autoPause ? "1" : "0"));
     if (autoPause) {
         settings.push_back(std::make_unique<TemporaryPreference>(SMDefaults::kAutoPauseSeconds,
                                                                  std::to_string(*autoPause)));
@@ -300,8 +302,7 @@ int record(Arguments& arguments, CommandIO& io) {
 
     std::ostream& live = json ? io.err : io.out;
     io.err << "quenta: recording " << activityTypeText(type) << " from "
-           << session.environment().locationService->description()
-           << "; Ctrl-C saves and ends\n";
+           << session.environment().locationService->description() << "; Ctrl-C saves and ends\n";
     std::shared_ptr<SMActivity> activity;
     {
         Recording recording(session, SMActivityConfiguration(type, nullptr), speed->factor, live);

@@ -15,9 +15,9 @@ void runManualLoopPaced(ManualRunLoop& loop, std::optional<double> speed, TimeIn
         driven += step;
         if (speed && *speed > 0) {
             // Paced against the start, so the waits do not add up to a drift.
-            std::this_thread::sleep_until(
-                realStart + std::chrono::duration_cast<RealClock::duration>(
-                                std::chrono::duration<double>(driven / *speed)));
+            std::this_thread::sleep_until(realStart +
+                                          std::chrono::duration_cast<RealClock::duration>(
+                                              std::chrono::duration<double>(driven / *speed)));
         }
     }
 }

@@ -1,6 +1,8 @@
 #include "recording/activity_recorder.h"
 
 #include <algorithm>
+#include <any>
+#include <mutex>
 
 #include "data/profile_dao.h"
 #include "data/sm_defaults.h"
@@ -44,17 +46,26 @@ double& lastStatisticsSave() {
 
 const char* stateName(std::int64_t state) {
     switch (state) {
-    case SMActivityRecorder::kActivityStateWaitingOnGps: return "ACTIVITY_STATE_WAITING_ON_GPS";
-    case SMActivityRecorder::kActivityStateEmpty: return "ACTIVITY_STATE_EMPTY";
-    case SMActivityRecorder::kActivityStateRecording: return "ACTIVITY_STATE_RECORDING";
-    case SMActivityRecorder::kActivityStateComplete: return "ACTIVITY_STATE_COMPLETE";
-    case SMActivityRecorder::kActivityStatePaused: return "ACTIVITY_STATE_PAUSED";
-    case SMActivityRecorder::kActivityStateSoftStop: return "ACTIVITY_STATE_SOFTSTOP";
-    default: return "ACTIVITY_STATE_UNKNOWN";
+        case SMActivityRecorder::kActivityStateWaitingOnGps:
+            return "ACTIVITY_STATE_WAITING_ON_GPS";
+        case SMActivityRecorder::kActivityStateEmpty:
+            return "ACTIVITY_STATE_EMPTY";
+        case SMActivityRecorder::kActivityStateRecording:
+            return "ACTIVITY_STATE_RECORDING";
+        case SMActivityRecorder::kActivityStateComplete:
+            return "ACTIVITY_STATE_COMPLETE";
+        case SMActivityRecorder::kActivityStatePaused:
+            return "ACTIVITY_STATE_PAUSED";
+        case SMActivityRecorder::kActivityStateSoftStop:
+            return "ACTIVITY_STATE_SOFTSTOP";
+        default:
+            return "ACTIVITY_STATE_UNKNOWN";
     }
 }
 
-platform::Date now() { return platform::env().clock->now(); }
+platform::Date now() {
+    return platform::env().clock->now();
+}
 
 std::optional<platform::Location> gpsCurrentLocation() {
     return SMGPSLocationManager::shared()->currentLocation();
@@ -69,9 +80,8 @@ void post(const char* name, std::any object = {}) {
 std::shared_ptr<SMActivityRecorder> SMActivityRecorder::initWithActivityConfig(
     SMActivityConfiguration activityConfig) {
     static std::once_flag resetHook;
-    std::call_once(resetHook, [] {
-        platform::Environment::addResetHook([] { lastStatisticsSave() = 0; });
-    });
+    std::call_once(resetHook,
+                   [] { platform::Environment::addResetHook([] { lastStatisticsSave() = 0; }); });
     std::shared_ptr<SMActivityRecorder> recorder(new SMActivityRecorder(std::move(activityConfig)));
     globalRecorder() = recorder;
     recorder->autoPauseObserver_ =
@@ -99,8 +109,7 @@ SMActivityRecorder::SMActivityRecorder(SMActivityConfiguration activityConfig)
     observe(kWorkoutCompleteNotification, &SMActivityRecorder::workoutComplete);
     observe(kMinimumBatteryLevelReachedNotification,
             &SMActivityRecorder::minimumBatteryLevelReached);
-    observe(kIncompleteActivityStartedNotification,
-            &SMActivityRecorder::incompleteActivityStarted);
+    observe(kIncompleteActivityStartedNotification, &SMActivityRecorder::incompleteActivityStarted);
 }
 
 SMActivityRecorder::~SMActivityRecorder() {
@@ -142,7 +151,9 @@ void SMActivityRecorder::saveActivityPressed() {
     SMRateMe::sharedInstance().addEventToUserDefault();
 }
 
-void SMActivityRecorder::discardActivityPressed() { discard(); }
+void SMActivityRecorder::discardActivityPressed() {
+    discard();
+}
 
 bool SMActivityRecorder::cameraButtonPressed(const std::string& image) {
     if (state_ != kActivityStateRecording || !currentActivity_) return false;
@@ -232,10 +243,11 @@ void SMActivityRecorder::startActivity() {
 
     invalidate(timer_);
     std::weak_ptr<SMActivityRecorder> weakSelf = weak_from_this();
-    timer_ = platform::env().runLoop->scheduleTimer(
-        kStatisticsTickInterval, true, [weakSelf](platform::Timer&) {
-            if (auto self = weakSelf.lock()) self->timerNotify();
-        });
+    timer_ = platform::env().runLoop->scheduleTimer(kStatisticsTickInterval, true,
+                                                    [weakSelf](platform::Timer&) {
+                                                        if (auto self = weakSelf.lock())
+                                                            self->timerNotify();
+                                                    });
     realTimeActivityStats_->resetStats();
     splits_ = SMActivitySplits();
 
@@ -446,18 +458,25 @@ void SMActivityRecorder::setbuttonState() {
         flags.pauseButtonIsResume = isResume;
     };
     switch (state_) {
-    case kActivityStateWaitingOnGps:
-        set(false, false, false, false, false, false);
-        flags.startButtonTitleChangedToRestart = false;
-        break;
-    case kActivityStateEmpty:
-    case kActivityStateComplete: set(false, true, false, false, false, false); break;
-    case kActivityStateRecording: set(true, true, true, true, true, false); break;
-    case kActivityStatePaused: set(false, true, true, false, true, true); break;
-    case kActivityStateSoftStop:
-        set(false, false, false, false, flags.startButtonIsStop, flags.pauseButtonIsResume);
-        break;
-    default: break;
+        case kActivityStateWaitingOnGps:
+            set(false, false, false, false, false, false);
+            flags.startButtonTitleChangedToRestart = false;
+            break;
+        case kActivityStateEmpty:
+        case kActivityStateComplete:
+            set(false, true, false, false, false, false);
+            break;
+        case kActivityStateRecording:
+            set(true, true, true, true, true, false);
+            break;
+        case kActivityStatePaused:
+            set(false, true, true, false, true, true);
+            break;
+        case kActivityStateSoftStop:
+            set(false, false, false, false, flags.startButtonIsStop, flags.pauseButtonIsResume);
+            break;
+        default:
+            break;
     }
     realTimeContext_->updateActivityState(state_);
     post(kButtonStatsUpdateNotification);

@@ -63,7 +63,8 @@ class SMActivityRecorder : public platform::ui::AlertViewDelegate,
     static constexpr const char* kLowBatteryAlertMessageKey = "dashboard.lowBattery.Alert.Message";
     static constexpr const char* kLowBatteryAlertCancelButtonTitleKey =
         "dashboard.lowBattery.Alert.CancelButton.Title";
-    static constexpr const char* kIncompleteActivityLog = "Found incomplete activity; did we crash?";
+    static constexpr const char* kIncompleteActivityLog =
+        "Found incomplete activity; did we crash?";
 
     static std::shared_ptr<SMActivityRecorder> initWithActivityConfig(
         SMActivityConfiguration activityConfig);

@@ -26,7 +26,9 @@ SMAutoPauseObserver::SMAutoPauseObserver(std::weak_ptr<SMActivityRecorder> activ
         kLocationChangedNotification, [this](const platform::Notification&) { locationChanged(); });
 }
 
-SMAutoPauseObserver::~SMAutoPauseObserver() { killTimer(); }
+SMAutoPauseObserver::~SMAutoPauseObserver() {
+    killTimer();
+}
 
 bool SMAutoPauseObserver::autoPauseOn() const {
     return prefAutoPauseOn_ && voice::preferenceIsOn(prefAutoPauseOn_->value());
@@ -91,7 +93,8 @@ void SMAutoPauseObserver::locationChanged() {
     }
     locationCountAfterAutoPause_ = 0;
     if (recorder && recorder->state() == SMActivityRecorder::kActivityStateRecording &&
-        previousLocation_ && previousLocation_->distanceFromLocation(*location) > kRestartDistance) {
+        previousLocation_ &&
+        previousLocation_->distanceFromLocation(*location) > kRestartDistance) {
         startAutoPauseTimer();
     }
     previousLocation_ = location;

@@ -135,8 +135,9 @@ TEST_F(CountDownTest, SixtySecondsSpeaksFivesAboveTwentyAndPressingAgainRestarts
     std::vector<int> spokenNumbers = {60, 55, 50, 45, 40, 35, 30, 25};
     for (int n = 20; n >= 1; --n) spokenNumbers.push_back(n);
     const auto spoken = spokenClips();
-    EXPECT_EQ(std::vector<std::string>(spoken.begin() + static_cast<long>(spokenBefore), spoken.end()),
-              clipsOf(spokenNumbers));
+    EXPECT_EQ(
+        std::vector<std::string>(spoken.begin() + static_cast<long>(spokenBefore), spoken.end()),
+        clipsOf(spokenNumbers));
 }
 
 TEST_F(RecorderTest, PauseAndResumeOpenANewSegmentEachStartingWithASample) {

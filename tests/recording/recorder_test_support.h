@@ -24,9 +24,6 @@ namespace recording_test {
 class RecorderTest : public ::testing::Test {
   protected:
     RecorderTest() {
-        auto profile = SMProfileDAO().createProfileWithError();
-        SMDefaults::loadProfileWithDefaults(profile);
-        running = dao.getActivityTypesListWithProfile(profile).front();
         for (const char* name :
              {kButtonStatsUpdateNotification, kCountDownTimerNotification,
               kCountDownTimerEndedNotification, kGoToActivityDetailScreenNotification,
@@ -40,20 +37,30 @@ class RecorderTest : public ::testing::Test {
         }
     }
 
+    // A profile as a first start makes it; its first activity type (running).
+    std::shared_ptr<SMActivityType> firstStartProfileType() {
+        auto profile = SMProfileDAO().createProfileWithError();
+        SMDefaults::loadProfileWithDefaults(profile);
+        return dao.getActivityTypesListWithProfile(profile).front();
+    }
+
     static void setPreference(const std::string& name, const std::string& value) {
         ASSERT_TRUE(voice::setCurrentProfilePreference(name, value));
     }
 
     std::shared_ptr<SMActivityRecorder> makeRecorder() {
-        return SMActivityRecorder::initWithActivityConfig(SMActivityConfiguration(running, nullptr));
+        return SMActivityRecorder::initWithActivityConfig(
+            SMActivityConfiguration(running, nullptr));
     }
 
     platform::Location fix(double metresNorth, double horizontalAccuracy = 5) {
-        return platform::Location{52.0 + metresNorth / 111'250.0, 5.0, 2.0, horizontalAccuracy,
-                                  8.0, environment.clock().now()};
+        return platform::Location{52.0 + metresNorth / 111'250.0, 5.0, 2.0, horizontalAccuracy, 8.0,
+                                  environment.clock().now()};
     }
     // A fix `metres` further on.
-    void move(double metres = 10) { environment.locationSource().sendLocation(fix(north += metres)); }
+    void move(double metres = 10) {
+        environment.locationSource().sendLocation(fix(north += metres));
+    }
     // The manager drops the first fix of all; the second makes the recorder ready.
     void becomeReady() {
         move();
@@ -73,7 +80,7 @@ class RecorderTest : public ::testing::Test {
 
     platform::TestEnvironment environment;
     SMActivityDAO dao;
-    std::shared_ptr<SMActivityType> running;
+    std::shared_ptr<SMActivityType> running = firstStartProfileType();
     std::vector<platform::ObserverToken> observers;
     std::vector<std::string> posted;
     std::vector<int> countDown;

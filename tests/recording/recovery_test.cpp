@@ -53,8 +53,8 @@ class RecoveryTest : public RecorderTest {
 TEST_F(RecoveryTest, TheFirstOfTwoUnfinishedActivitiesIsOfferedAndTheOtherFinished) {
     auto older = unfinishedRecording();
     auto newer = unfinishedRecording();
-    auto manual = dao.createManualActivityWithLabel("by hand", running, 600,
-                                                    environment.clock().now(), 2);
+    auto manual =
+        dao.createManualActivityWithLabel("by hand", running, 600, environment.clock().now(), 2);
     manual->setState(State::kActivityStateRecording);  // an unfinished manual one comes first
     ASSERT_TRUE(dao.saveUpdates(nullptr));
 
