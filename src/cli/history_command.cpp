@@ -27,7 +27,7 @@ int history(Arguments& arguments, CommandIO& io) {
         for (const auto& activity : SMActivityDAO().getActivitiesListWithProfile(profile, false)) {
             if (activity->state() != kFinished) continue;
             const auto start = activity->startTime();
-            list.push_back({{"uuid", activity->uuid().value_or("")},
+            list.push_back({{"uuid", activity->uuid()},
                             {"label", activity->label().value_or("")},
                             {"startTime", start ? platform::formatIso8601(*start) : ""},
                             {"activityType", activityTypeText(activity->activityType())},

@@ -145,7 +145,7 @@ nlohmann::json summaryJson(const std::shared_ptr<SMActivity>& activity) {
                           {"distanceUnit", split->distanceUnit()},
                           {"duration", split->duration()}});
     }
-    return {{"uuid", activity->uuid().value_or("")},
+    return {{"uuid", activity->uuid()},
             {"duration", activity->duration()},
             {"kmDistance", activity->kmDistance()},
             {"metersClimbed", activity->metersClimbed()},
@@ -278,7 +278,7 @@ int record(Arguments& arguments, CommandIO& io) {
     if (!type) return 2;
 
     if (auto unfinished = findUnfinishedActivity()) {
-        io.err << "quenta: the activity " << unfinished->uuid().value_or("")
+        io.err << "quenta: the activity " << unfinished->uuid()
                << " was left unfinished ("
                << SMActivityDAO().getOrderGPSDataForActivity(unfinished, true).size()
                << " samples); it stays stored and is offered again at the next start\n";

@@ -206,6 +206,9 @@ void SMActivityRecorder::start() {
         activityDAO_.saveUpdates();
         SMGPSLocationManager::shared()->startGPSRecordingWithActivity(currentActivity_,
                                                                       currentTimedSegment_);
+        // A recovered activity resumes without a tick of its own; without one its statistics
+        // would move only when a fix comes.
+        if (!timer_) scheduleStatisticsTimer();
         state_ = kActivityStateRecording;
         setbuttonState();
     }
@@ -241,13 +244,7 @@ void SMActivityRecorder::startActivity() {
     post(kButtonStatsUpdateNotification);
     post(kCountDownTimerEndedNotification);
 
-    invalidate(timer_);
-    std::weak_ptr<SMActivityRecorder> weakSelf = weak_from_this();
-    timer_ = platform::env().runLoop->scheduleTimer(kStatisticsTickInterval, true,
-                                                    [weakSelf](platform::Timer&) {
-                                                        if (auto self = weakSelf.lock())
-                                                            self->timerNotify();
-                                                    });
+    scheduleStatisticsTimer();
     realTimeActivityStats_->resetStats();
     splits_ = SMActivitySplits();
 
@@ -275,6 +272,16 @@ void SMActivityRecorder::startActivity() {
     activityConfig_.saveAsRecent();
     state_ = kActivityStateRecording;
     setbuttonState();
+}
+
+void SMActivityRecorder::scheduleStatisticsTimer() {
+    invalidate(timer_);
+    std::weak_ptr<SMActivityRecorder> weakSelf = weak_from_this();
+    timer_ = platform::env().runLoop->scheduleTimer(kStatisticsTickInterval, true,
+                                                    [weakSelf](platform::Timer&) {
+                                                        if (auto self = weakSelf.lock())
+                                                            self->timerNotify();
+                                                    });
 }
 
 void SMActivityRecorder::timerNotify() {

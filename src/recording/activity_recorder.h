@@ -141,6 +141,7 @@ class SMActivityRecorder : public platform::ui::AlertViewDelegate,
   private:
     explicit SMActivityRecorder(SMActivityConfiguration activityConfig);
     void setCountDownInProgress(bool inProgress);
+    void scheduleStatisticsTimer();
     void storeEndDate(bool flushAtOnce);
     std::shared_ptr<SMTimedSegment> openTimedSegment(platform::Date startTime);
     static void invalidate(std::shared_ptr<platform::Timer>& timer);

@@ -189,7 +189,7 @@ TEST_F(RecorderTest, SavingAnActivityWithOneSampleAddsASecondAtTheCurrentLocatio
 
 TEST_F(RecorderTest, DiscardAfterASoftStopDeletesTheActivity) {
     startRecording();
-    const auto uuid = *recorder->currentActivity()->uuid();
+    const auto uuid = recorder->currentActivity()->uuid();
     advance(2);
     recorder->startStopButtonPressed();
     EXPECT_EQ(recorder->state(), State::kActivityStateSoftStop);

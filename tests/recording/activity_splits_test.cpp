@@ -64,9 +64,7 @@ TEST_F(SplitsTest, AJumpOverSeveralKilometresIsWorkedOffOneSplitPerUpdate) {
 TEST_F(SplitsTest, AMilesUserGetsBothKindsStoredAndOnlyMilesShownAndPacePerKilometreStored) {
     recordIn("0");
     advance(0.95);
-    move(1100);
-    advance(1);
-    move(1100);  // 1.1 km stored
+    move(1100);  // the fix before it is stored with these 1.1 km
     ASSERT_EQ(stored(1).size(), 1u);
     EXPECT_TRUE(stored(0).empty()) << "0.68 miles";
     EXPECT_TRUE(metrics().splits().empty()) << "kilometre splits are not shown to a miles user";

@@ -91,8 +91,10 @@ TEST_F(RecoveryTest, TheOfferedActivityIsPausedAndResumesWhereItStoppedWithoutCu
 
     move();
     EXPECT_EQ(recorder->state(), State::kActivityStatePaused) << "a good fix: ready to resume";
+    EXPECT_FALSE(recorder->hasStatisticsTimer());
     recorder->pauseResumeButtonPressed();
     EXPECT_EQ(recorder->state(), State::kActivityStateRecording);
+    EXPECT_TRUE(recorder->hasStatisticsTimer()) << "the statistics move between fixes too";
     EXPECT_EQ(activity->timedSegments().size(), 3u);
     advance(1);
     move(100);
