@@ -18,6 +18,7 @@ SMCustomGoalRealTimeStats::SMCustomGoalRealTimeStats(
     : realTimeContext_(std::move(realTimeContext)) {
     const auto& workout = realTimeContext_->currentActivityConfig().workoutInContext();
     const auto goal = workout ? workout->customGoal() : nullptr;
+    hasGoal_ = goal != nullptr;
     if (goal) {
         const double value = goal->value().value_or(0.0);
         isDistanceType_ = goal->type() == kDistanceGoal;
@@ -34,7 +35,7 @@ SMCustomGoalRealTimeStats::SMCustomGoalRealTimeStats(
 
 void SMCustomGoalRealTimeStats::triggerRecalculationOfStats() {
     const auto& activity = realTimeContext_->currentActivity();
-    if (!activity) return;
+    if (!activity || !hasGoal_) return;
     double percentage = 0;
     if (isDistanceType_) {
         const double covered = activity->kmDistance();

@@ -12,7 +12,7 @@
 // 0 %). Main thread only.
 class SMCustomGoalRealTimeStats : public stats::WorkoutCalculator {
   public:
-    // Reads the goal of the context's workout once; without one it is a time goal of 0.
+    // Reads the goal of the context's workout once; a workout without one never completes.
     explicit SMCustomGoalRealTimeStats(std::shared_ptr<SMRealTimeContext> realTimeContext);
 
     void resetStats() override { percentageComplete_ = 0; }
@@ -31,6 +31,7 @@ class SMCustomGoalRealTimeStats : public stats::WorkoutCalculator {
     void complete();
 
     std::shared_ptr<SMRealTimeContext> realTimeContext_;
+    bool hasGoal_ = false;
     bool isDistanceType_ = false;
     float targetDistanceKm_ = 0;
     float targetDistance_ = 0;
