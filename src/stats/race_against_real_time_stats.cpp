@@ -20,6 +20,24 @@ float speedUpOf(double trackDuration, std::int64_t goalAheadSeconds) {
     return std::isfinite(share) && share > 0.0f ? share : 1.0f;
 }
 
+// The pause time of `track` between the end of `from` and the start of `to`: the gap less the
+// moving time of any segment in it (one without samples, which the replay never stops in).
+double pausesBetween(const SMActivity& track, const SMTimedSegment& from,
+                     const SMTimedSegment& to) {
+    const auto pauseStart = from.endTime();
+    const auto pauseEnd = to.startTime();
+    if (!pauseStart || !pauseEnd) return 0;
+    double pauses = pauseEnd->timeIntervalSinceDate(*pauseStart);
+    for (const auto& between : track.timedSegments()) {
+        const auto start = between->startTime();
+        const auto end = between->endTime();
+        if (start && end && *start >= *pauseStart && *end <= *pauseEnd) {
+            pauses -= end->timeIntervalSinceDate(*start);
+        }
+    }
+    return std::max(0.0, pauses);
+}
+
 }  // namespace
 
 SMRaceAgainstRealTimeStats::SMRaceAgainstRealTimeStats(
@@ -92,11 +110,9 @@ void SMRaceAgainstRealTimeStats::advanceReplay() {
     const auto& sample = allGPSdata_[next];
     const auto segment = sample->timedSegment();
     if (segment != currentTimeSegment_) {
-        // The pause between the two segments is not raced: the replay jumps over it.
-        if (segment && currentTimeSegment_ && segment->startTime() &&
-            currentTimeSegment_->endTime()) {
-            timesegmentskiptime_ +=
-                segment->startTime()->timeIntervalSinceDate(*currentTimeSegment_->endTime());
+        // The track's pauses are not raced: the replay jumps over them.
+        if (segment && currentTimeSegment_) {
+            timesegmentskiptime_ += pausesBetween(*track_, *currentTimeSegment_, *segment);
         }
         currentTimeSegment_ = segment;
         updatePlaybackClock();

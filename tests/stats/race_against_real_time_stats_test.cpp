@@ -141,6 +141,20 @@ TEST_F(RaceAgainstTest, ReplaySkipsTheTracksPauseAndFinishesWithTheSummary) {
     EXPECT_FLOAT_EQ(stats.competitorCurrentMetrics()->statDistance(), 2);
 }
 
+TEST_F(RaceAgainstTest, ASegmentWithoutSamplesIsRacedNotSkipped) {
+    // Paused at 300 s, moved from 400 to 460 s without a fix, paused again until 560 s.
+    auto track = storedTrack(660, 2);
+    storedSegment(track, 0, 300);
+    auto silent = dao.addTimedSegmentWithStartTime(trackAt(400), track);
+    silent->setEndTime(trackAt(460));
+    storedSegment(track, 560, 860);
+    auto& stats = startRace(raceWorkout(track, 0));
+    for (int t = 1; t <= 400; ++t) passWith(t, t / 300.0);
+    EXPECT_EQ(stats.timesegmentskiptime(), 200) << "the two pauses, not the minute between them";
+    EXPECT_DOUBLE_EQ(stats.trackElapsedTime(), 600);
+    EXPECT_EQ(stats.competitorRealTimeContext()->currentLocation()->timestamp, trackAt(590));
+}
+
 TEST_F(RaceAgainstTest, OneSampleIsHandedOverPerPassAndResetStartsAgain) {
     auto track = storedTrack(300, 1);
     storedSegment(track, 0, 300);
