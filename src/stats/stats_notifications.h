@@ -3,5 +3,7 @@
 // Posted (no object) on the main thread after every pass, reset and location update of the live
 // statistics, once all calculators are done.
 inline constexpr const char* kActivityStatsUpdateNotification = "ActivityStatsUpdate";
-// Posted (no object) by a workout calculator that sees its workout done.
+
+// Posted (no object) on the main thread, during a pass, by the calculator of a workout that
+// sees the workout done; the recorder stops the recording on it.
 inline constexpr const char* kWorkoutCompleteNotification = "WorkoutComplete";
