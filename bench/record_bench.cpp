@@ -46,3 +46,5 @@ void RecordBundledTrack(benchmark::State& state) {
 BENCHMARK(RecordBundledTrack)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
+
+BENCHMARK_MAIN();
