@@ -3,3 +3,7 @@
 // Posted (no object) on the main thread after every pass, reset and location update of the live
 // statistics, once all calculators are done.
 inline constexpr const char* kActivityStatsUpdateNotification = "ActivityStatsUpdate";
+
+// Posted (no object) on the main thread by the activity recorder after each change of its state
+// or of its buttons; observers read the new state from the real-time context.
+inline constexpr const char* kButtonStatsUpdateNotification = "ButtonStatsUpdate";

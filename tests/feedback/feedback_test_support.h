@@ -1,0 +1,101 @@
+#pragma once
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../stats/stats_test_support.h"
+#include "data/sm_defaults.h"
+#include "feedback/activity_audio_feedback.h"
+#include "stats/real_time_activity_stats.h"
+#include "stats/stats_notifications.h"
+#include "voice/openal_manager.h"
+#include "voice/sound_player.h"
+
+namespace feedback_test {
+
+using Clips = std::vector<std::string>;
+
+// A profile in the store, the shipped clips played on the silent output on manual time, and a
+// scheduler driven the way a recorder drives it: by setting the context's state and the
+// activity's totals and posting the recorder's and the hub's notifications.
+class FeedbackTest : public stats_test::StatsTest {
+  protected:
+    void SetUp() override {
+        StatsTest::SetUp();
+        environment.audioOutput().open();
+    }
+
+    // The profile's "audio_feedback" and "audio_feedback_elements".
+    void configure(int setting, const std::string& elements = "5:6:2:1:0") {
+        setPreference(SMDefaults::kAudioFeedback, std::to_string(setting));
+        setPreference(SMDefaults::kAudioFeedbackElements, elements);
+    }
+
+    // A recorder's context, hub and scheduler, the context in `state` from the start and, unless
+    // `withActivity` is false, holding a new activity with the totals given.
+    void makeScheduler(std::int64_t state = 0, bool withActivity = true, double kmDistance = 0,
+                       double duration = 0) {
+        context = makeContext();
+        if (withActivity) loadNewActivity(kmDistance, duration);
+        context->updateActivityState(state);
+        hub = std::make_shared<SMRealTimeActivityStats>(context);
+        feedback = std::make_unique<SMActivityAudioFeedback>(context, hub);
+    }
+
+    // A new activity in the context, as the recorder starts one after a save.
+    void loadNewActivity(double kmDistance = 0, double duration = 0) {
+        activity = dao.addActivityWithStartTime(environment.clock().now(), running);
+        segment = dao.addTimedSegmentWithStartTime(environment.clock().now(), activity);
+        activity->setKmDistance(kmDistance);
+        activity->setDuration(duration);
+        context->loadWithActivity(activity, segment, std::nullopt);
+    }
+
+    void enterState(std::int64_t state) {
+        context->updateActivityState(state);
+        platform::env().notifications->post(kButtonStatsUpdateNotification);
+    }
+
+    // The activity's totals as the recorder copies them after a pass, then the hub's post.
+    void progress(double kmDistance, double duration) {
+        activity->setKmDistance(kmDistance);
+        activity->setDuration(duration);
+        platform::env().notifications->post(kActivityStatsUpdateNotification);
+    }
+
+    // Plays what is queued to its end and returns the clips started since the last call.
+    Clips heard() {
+        auto player = SMSoundPlayer::getSharedSoundPlayer();
+        for (int second = 0; second < 600 && player->playing(); ++second) {
+            environment.loop().fastForwardBy(1.0);
+        }
+        std::map<platform::AudioOutput::SourceId, std::string> names;
+        for (const auto& [path, source] :
+             SMOpenALManager::sharedAudioManager()->soundReferences()) {
+            names[source] = std::filesystem::path(path).stem().string();
+        }
+        Clips clips;
+        const auto& starts = environment.audioOutput().starts();
+        for (; startsHeard_ < starts.size(); ++startsHeard_) {
+            clips.push_back(names[starts[startsHeard_].source]);
+        }
+        return clips;
+    }
+
+    // How many summaries the clips hold (each begins with the distance element by default).
+    static int summaries(const Clips& clips) {
+        return static_cast<int>(std::count(clips.begin(), clips.end(), "elapsed_time"));
+    }
+
+    std::shared_ptr<SMRealTimeContext> context;
+    std::shared_ptr<SMRealTimeActivityStats> hub;
+    std::unique_ptr<SMActivityAudioFeedback> feedback;
+
+  private:
+    std::size_t startsHeard_ = 0;
+};
+
+}  // namespace feedback_test
