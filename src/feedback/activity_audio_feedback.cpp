@@ -78,7 +78,9 @@ float secondsIntoDay(platform::Date date) {
     return static_cast<float>(hours * 3600 + minutes * 60 + seconds);
 }
 
-bool inMiles(const SMAudioStatsSnapshot& snapshot) { return snapshot.currentDistanceUnit != 1; }
+bool inMiles(const SMAudioStatsSnapshot& snapshot) {
+    return snapshot.currentDistanceUnit != 1;
+}
 
 }  // namespace
 
@@ -93,9 +95,9 @@ SMActivityAudioFeedback::SMActivityAudioFeedback(
       soundPlayer_(SMSoundPlayer::getSharedSoundPlayer()),
       lastState_(realTimeContext_->currentActivityState()) {
     const auto& activity = realTimeContext_->currentActivity();
-    lastSummary() = activity ? LastSummary{static_cast<float>(activity->kmDistance()),
-                                           activity->duration()}
-                             : LastSummary{};
+    lastSummary() =
+        activity ? LastSummary{static_cast<float>(activity->kmDistance()), activity->duration()}
+                 : LastSummary{};
     auto& notifications = *platform::env().notifications;
     statsObserver_ = notifications.addObserver(kActivityStatsUpdateNotification, [this](auto&) {
         activityChanged();

@@ -34,8 +34,7 @@ TEST_F(FeedbackTest, SpeaksAPhraseForEachNewStateAndTheSummaryWhenTheRecordingEn
         {kRecording, {"activity_resumed"}},
         {kStopRequested, {}},
         {kRecording, {"activity_started"}},
-        {kWaiting,
-         {"activity_completed", "elapsed_time", "1", "minute", "15", "second", "space"}},
+        {kWaiting, {"activity_completed", "elapsed_time", "1", "minute", "15", "second", "space"}},
         {kWaiting, {}},
     };
     activity->setDuration(75);
@@ -114,7 +113,11 @@ TEST_F(FeedbackTest, PeriodicSummariesComeDueFromWhereTheLastOneWasSpoken) {
         {"every minute",
          "1",
          2,
-         {{0, 59, false}, {0, 60, true}, {0, 119, false}, {0, 125, true}, {0, 184, false},
+         {{0, 59, false},
+          {0, 60, true},
+          {0, 119, false},
+          {0, 125, true},
+          {0, 184, false},
           {0, 185, true}}},
         {"every ten minutes", "1", 7, {{5, 599, false}, {5, 600, true}}},
     };
@@ -245,10 +248,9 @@ SMAudioStatsSnapshot sampleSnapshot() {
 // The statistic titles among the clips, in order.
 Clips titles(const Clips& clips) {
     static const std::set<std::string> known = {
-        "average_pace", "average_speed", "calories_burned", "current_pace",
-        "current_speed", "distance",      "elapsed_time",    "climbed",
-        "clock",        "maxpace",       "maxspeed",        "ahead_by",
-        "behind_by"};
+        "average_pace", "average_speed", "calories_burned", "current_pace", "current_speed",
+        "distance",     "elapsed_time",  "climbed",         "clock",        "maxpace",
+        "maxspeed",     "ahead_by",      "behind_by"};
     Clips result;
     for (const auto& clip : clips) {
         if (known.contains(clip)) result.push_back(clip);
@@ -272,8 +274,8 @@ TEST_F(FeedbackTest, SummarySpeaksTheChosenElementsInOrder) {
         {"", {}},
     };
     int finished = 0;
-    auto observer = platform::env().notifications->addObserver(
-        kAudioFilesFinishedAfterPlay, [&](const auto&) { ++finished; });
+    auto observer = platform::env().notifications->addObserver(kAudioFilesFinishedAfterPlay,
+                                                               [&](const auto&) { ++finished; });
     setPreference(SMDefaults::kAudioFeedback, "6");
     for (const auto& c : cases) {
         setPreference(SMDefaults::kAudioFeedbackElements, c.elements);
@@ -293,10 +295,14 @@ TEST_F(FeedbackTest, EachElementIsReadInTheSnapshotsUnits) {
         int element;
         Clips said;
     } const cases[] = {
-        {kKilometres, kMetres, 0, {"average_pace", "5", "minutes", "30", "second", "min_per_km",
-                                   "space"}},
-        {kMiles, kMetres, 0, {"average_pace", "5", "minutes", "30", "second", "min_per_mile",
-                              "space"}},
+        {kKilometres,
+         kMetres,
+         0,
+         {"average_pace", "5", "minutes", "30", "second", "min_per_km", "space"}},
+        {kMiles,
+         kMetres,
+         0,
+         {"average_pace", "5", "minutes", "30", "second", "min_per_mile", "space"}},
         {kKilometres, kMetres, 1, {"average_speed", "10", "point", "9", "km_per_hr", "space"}},
         {kMiles, kMetres, 1, {"average_speed", "10", "point", "9", "mph", "space"}},
         {kKilometres, kMetres, 2, {"calories_burned", "4", "hundred", "and", "12", "space"}},
@@ -364,19 +370,88 @@ TEST_F(FeedbackTest, TestFeedbackSpeaksTheSampleValuesInTheCurrentUnits) {
     } const cases[] = {
         {"1",
          "0",
-         {"distance", "60", "kilometers", "space", "elapsed_time", "1", "hour", "40", "minutes",
-          "12", "second", "space", "calories_burned", "9", "thousand", "and", "40", "5", "space",
-          "average_speed", "10", "km_per_hr", "space", "average_pace", "1", "minute", "30",
-          "second", "min_per_km", "space", "climbed", "5", "hundred", "and", "50", "6", "meters",
+         {"distance",
+          "60",
+          "kilometers",
+          "space",
+          "elapsed_time",
+          "1",
+          "hour",
+          "40",
+          "minutes",
+          "12",
+          "second",
+          "space",
+          "calories_burned",
+          "9",
+          "thousand",
+          "and",
+          "40",
+          "5",
+          "space",
+          "average_speed",
+          "10",
+          "km_per_hr",
+          "space",
+          "average_pace",
+          "1",
+          "minute",
+          "30",
+          "second",
+          "min_per_km",
+          "space",
+          "climbed",
+          "5",
+          "hundred",
+          "and",
+          "50",
+          "6",
+          "meters",
           "space"}},
         // 60 km is 37.28 miles.
         {"0",
          "1",
-         {"distance", "30", "7", "point", "3", "miles", "space", "elapsed_time", "1", "hour",
-          "40", "minutes", "12", "second", "space", "calories_burned", "9", "thousand", "and",
-          "40", "5", "space", "average_speed", "10", "mph", "space", "average_pace", "1",
-          "minute", "30", "second", "min_per_mile", "space", "climbed", "5", "hundred", "and",
-          "50", "6", "feet", "space"}},
+         {"distance",
+          "30",
+          "7",
+          "point",
+          "3",
+          "miles",
+          "space",
+          "elapsed_time",
+          "1",
+          "hour",
+          "40",
+          "minutes",
+          "12",
+          "second",
+          "space",
+          "calories_burned",
+          "9",
+          "thousand",
+          "and",
+          "40",
+          "5",
+          "space",
+          "average_speed",
+          "10",
+          "mph",
+          "space",
+          "average_pace",
+          "1",
+          "minute",
+          "30",
+          "second",
+          "min_per_mile",
+          "space",
+          "climbed",
+          "5",
+          "hundred",
+          "and",
+          "50",
+          "6",
+          "feet",
+          "space"}},
     };
     for (const auto& c : cases) {
         setPreference("distance_unit", c.distanceUnit);

@@ -18,13 +18,14 @@ namespace feedback_test {
 
 using Clips = std::vector<std::string>;
 
-// A profile in the store, the shipped clips played on the silent output on manual time, and a
-// scheduler driven the way a recorder drives it: by setting the context's state and the
+// A profile in the store (kilometres), the shipped clips played on the silent output on manual
+// time, and a scheduler driven the way a recorder drives it: by setting the context's state and the
 // activity's totals and posting the recorder's and the hub's notifications.
 class FeedbackTest : public stats_test::StatsTest {
   protected:
     void SetUp() override {
         StatsTest::SetUp();
+        setPreference("distance_unit", "1");
         environment.audioOutput().open();
     }
 
