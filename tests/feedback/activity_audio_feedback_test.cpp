@@ -25,17 +25,17 @@ TEST_F(FeedbackTest, SpeaksAPhraseForEachNewStateAndTheSummaryWhenTheRecordingEn
     makeScheduler(kWaiting);
     struct Step {
         std::int64_t state;
-        Clips said;
+        const char* said;
     } const steps[] = {
-        {kReady, {}},
-        {kRecording, {"activity_started"}},
-        {kPaused, {"activity_paused"}},
-        {kPaused, {}},
-        {kRecording, {"activity_resumed"}},
-        {kStopRequested, {}},
-        {kRecording, {"activity_started"}},
-        {kWaiting, {"activity_completed", "elapsed_time", "1", "minute", "15", "second", "space"}},
-        {kWaiting, {}},
+        {kReady, ""},
+        {kRecording, "activity_started"},
+        {kPaused, "activity_paused"},
+        {kPaused, ""},
+        {kRecording, "activity_resumed"},
+        {kStopRequested, ""},
+        {kRecording, "activity_started"},
+        {kWaiting, "activity_completed elapsed_time 1 minute 15 second space"},
+        {kWaiting, ""},
     };
     activity->setDuration(75);
     for (const auto& step : steps) {
@@ -48,13 +48,11 @@ TEST_F(FeedbackTest, SpeaksAPhraseForEachNewStateAndTheSummaryWhenTheRecordingEn
 TEST_F(FeedbackTest, FeedbackSettingSilencesPhrasesOrSummaries) {
     struct Case {
         int setting;
-        Clips said;
+        const char* said;
     } const cases[] = {
-        {0, {}},
-        {1, {"activity_started", "activity_paused"}},
-        {2,
-         {"activity_started", "elapsed_time", "1", "minute", "1", "second", "space",
-          "activity_paused"}},
+        {0, ""},
+        {1, "activity_started activity_paused"},
+        {2, "activity_started elapsed_time 1 minute 1 second space activity_paused"},
     };
     for (const auto& c : cases) {
         configure(c.setting, "6");
@@ -75,7 +73,7 @@ TEST_F(FeedbackTest, AnEmptyOrUnreadableSettingIsSilent) {
         makeScheduler(kReady);
         enterState(kRecording);
         progress(1, 3600);
-        EXPECT_EQ(heard(), Clips{}) << "audio_feedback \"" << stored << "\"";
+        EXPECT_EQ(heard(), "") << "audio_feedback \"" << stored << "\"";
     }
 }
 
@@ -184,7 +182,7 @@ TEST_F(FeedbackTest, NoActivityNoPeriodicSummary) {
     configure(2);
     makeScheduler(kRecording, false);
     platform::env().notifications->post(kActivityStatsUpdateNotification);
-    EXPECT_EQ(heard(), Clips{});
+    EXPECT_EQ(heard(), "");
     EXPECT_EQ(feedback->loadAudioStatsSnapshot().distance, 0.0f);
 }
 
@@ -246,14 +244,14 @@ SMAudioStatsSnapshot sampleSnapshot() {
 }
 
 // The statistic titles among the clips, in order.
-Clips titles(const Clips& clips) {
+std::string titles(const Clips& clips) {
     static const std::set<std::string> known = {
         "average_pace", "average_speed", "calories_burned", "current_pace", "current_speed",
         "distance",     "elapsed_time",  "climbed",         "clock",        "maxpace",
         "maxspeed",     "ahead_by",      "behind_by"};
-    Clips result;
+    std::string result;
     for (const auto& clip : clips) {
-        if (known.contains(clip)) result.push_back(clip);
+        if (known.contains(clip)) result += (result.empty() ? "" : " ") + clip;
     }
     return result;
 }
@@ -261,17 +259,15 @@ Clips titles(const Clips& clips) {
 TEST_F(FeedbackTest, SummarySpeaksTheChosenElementsInOrder) {
     struct Case {
         const char* elements;
-        Clips titles;
+        const char* titles;
     } const cases[] = {
-        {"5:6:2:1:0",
-         {"distance", "elapsed_time", "calories_burned", "average_speed", "average_pace"}},
-        {"12:13:3:4:10:11",
-         {"maxpace", "maxspeed", "current_pace", "current_speed", "climbed", "clock"}},
-        {"6:6", {"elapsed_time", "elapsed_time"}},
-        {"5::6", {"distance", "elapsed_time"}},
-        {":1:", {"average_speed"}},
-        {"7:8:9:14:-1:x", {}},
-        {"", {}},
+        {"5:6:2:1:0", "distance elapsed_time calories_burned average_speed average_pace"},
+        {"12:13:3:4:10:11", "maxpace maxspeed current_pace current_speed climbed clock"},
+        {"6:6", "elapsed_time elapsed_time"},
+        {"5::6", "distance elapsed_time"},
+        {":1:", "average_speed"},
+        {"7:8:9:14:-1:x", ""},
+        {"", ""},
     };
     int finished = 0;
     auto observer = platform::env().notifications->addObserver(kAudioFilesFinishedAfterPlay,
@@ -281,7 +277,7 @@ TEST_F(FeedbackTest, SummarySpeaksTheChosenElementsInOrder) {
         setPreference(SMDefaults::kAudioFeedbackElements, c.elements);
         const int finishedBefore = finished;
         SMActivityAudioFeedback::speakSummaryWithoutAction(sampleSnapshot());
-        EXPECT_EQ(titles(heard()), c.titles) << "elements \"" << c.elements << "\"";
+        EXPECT_EQ(titles(heardClips()), c.titles) << "elements \"" << c.elements << "\"";
         EXPECT_EQ(finished, finishedBefore + 1) << "the player is started even for nothing";
     }
 }
@@ -293,34 +289,28 @@ TEST_F(FeedbackTest, EachElementIsReadInTheSnapshotsUnits) {
         int distanceUnit;
         int altitudeUnit;
         int element;
-        Clips said;
+        const char* said;
     } const cases[] = {
-        {kKilometres,
-         kMetres,
-         0,
-         {"average_pace", "5", "minutes", "30", "second", "min_per_km", "space"}},
-        {kMiles,
-         kMetres,
-         0,
-         {"average_pace", "5", "minutes", "30", "second", "min_per_mile", "space"}},
-        {kKilometres, kMetres, 1, {"average_speed", "10", "point", "9", "km_per_hr", "space"}},
-        {kMiles, kMetres, 1, {"average_speed", "10", "point", "9", "mph", "space"}},
-        {kKilometres, kMetres, 2, {"calories_burned", "4", "hundred", "and", "12", "space"}},
-        {kMiles, kMetres, 3, {"current_pace", "5", "minutes", "min_per_mile", "space"}},
-        {kKilometres, kMetres, 4, {"current_speed", "12", "km_per_hr", "space"}},
-        {kKilometres, kMetres, 5, {"distance", "5", "point", "3", "kilometers", "space"}},
+        {kKilometres, kMetres, 0, "average_pace 5 minutes 30 second min_per_km space"},
+        {kMiles, kMetres, 0, "average_pace 5 minutes 30 second min_per_mile space"},
+        {kKilometres, kMetres, 1, "average_speed 10 point 9 km_per_hr space"},
+        {kMiles, kMetres, 1, "average_speed 10 point 9 mph space"},
+        {kKilometres, kMetres, 2, "calories_burned 4 hundred and 12 space"},
+        {kMiles, kMetres, 3, "current_pace 5 minutes min_per_mile space"},
+        {kKilometres, kMetres, 4, "current_speed 12 km_per_hr space"},
+        {kKilometres, kMetres, 5, "distance 5 point 3 kilometers space"},
         // 5.26 km is 3.27 miles: kilometres are divided into miles, not multiplied.
-        {kMiles, kMetres, 5, {"distance", "3", "point", "3", "miles", "space"}},
-        {kKilometres, kMetres, 6, {"elapsed_time", "20", "5", "minutes", "3", "second", "space"}},
-        {kKilometres, kMetres, 10, {"climbed", "1", "hundred", "and", "20", "meters", "space"}},
-        {kKilometres, kFeet, 10, {"climbed", "1", "hundred", "and", "20", "feet", "space"}},
-        {kMiles, kMetres, 11, {"clock", "7", "0", "5", "space"}},
-        {kKilometres, kMetres, 12, {"maxpace", "4", "minutes", "min_per_km", "space"}},
-        {kMiles, kMetres, 13, {"maxspeed", "15", "mph", "space"}},
-        {kKilometres, kMetres, 7, {}},
-        {kKilometres, kMetres, 9, {}},
-        {kKilometres, kMetres, 14, {}},
-        {kKilometres, kMetres, -1, {}},
+        {kMiles, kMetres, 5, "distance 3 point 3 miles space"},
+        {kKilometres, kMetres, 6, "elapsed_time 20 5 minutes 3 second space"},
+        {kKilometres, kMetres, 10, "climbed 1 hundred and 20 meters space"},
+        {kKilometres, kFeet, 10, "climbed 1 hundred and 20 feet space"},
+        {kMiles, kMetres, 11, "clock 7 0 5 space"},
+        {kKilometres, kMetres, 12, "maxpace 4 minutes min_per_km space"},
+        {kMiles, kMetres, 13, "maxspeed 15 mph space"},
+        {kKilometres, kMetres, 7, ""},
+        {kKilometres, kMetres, 9, ""},
+        {kKilometres, kMetres, 14, ""},
+        {kKilometres, kMetres, -1, ""},
     };
     for (const auto& c : cases) {
         auto snapshot = sampleSnapshot();
@@ -338,14 +328,14 @@ TEST_F(FeedbackTest, ARaceEndsTheSummaryWithTheLeadOrLag) {
         bool race;
         int distanceUnit;
         float aheadByDistance;
-        Clips said;
+        const char* said;
     } const cases[] = {
-        {true, 1, -0.35f, {"behind_by", "distance", "0", "point", "3", "5", "kilometer", "space"}},
+        {true, 1, -0.35f, "behind_by distance 0 point 3 5 kilometer space"},
         // Level with the earlier activity counts as behind.
-        {true, 1, 0.0f, {"behind_by", "distance", "0", "kilometer", "space"}},
-        {true, 1, 2.5f, {"ahead_by", "distance", "2", "point", "5", "0", "kilometers", "space"}},
-        {true, 0, 1.2f, {"ahead_by", "distance", "1", "point", "2", "0", "mile", "space"}},
-        {false, 1, 3.0f, {}},
+        {true, 1, 0.0f, "behind_by distance 0 kilometer space"},
+        {true, 1, 2.5f, "ahead_by distance 2 point 5 0 kilometers space"},
+        {true, 0, 1.2f, "ahead_by distance 1 point 2 0 mile space"},
+        {false, 1, 3.0f, ""},
     };
     configure(6, "6");
     for (const auto& c : cases) {
@@ -355,8 +345,8 @@ TEST_F(FeedbackTest, ARaceEndsTheSummaryWithTheLeadOrLag) {
         snapshot.aheadByDistance = c.aheadByDistance;
         snapshot.aheadByTime = -40;
         SMActivityAudioFeedback::speakSummaryWithoutAction(snapshot);
-        Clips expected = {"elapsed_time", "20", "5", "minutes", "3", "second", "space"};
-        expected.insert(expected.end(), c.said.begin(), c.said.end());
+        std::string expected = "elapsed_time 20 5 minutes 3 second space";
+        if (*c.said != '\0') expected += std::string(" ") + c.said;
         EXPECT_EQ(heard(), expected) << "ahead by " << c.aheadByDistance;
     }
 }
@@ -366,92 +356,17 @@ TEST_F(FeedbackTest, TestFeedbackSpeaksTheSampleValuesInTheCurrentUnits) {
     struct Case {
         const char* distanceUnit;
         const char* heightUnit;
-        Clips said;
+        const char* said;
     } const cases[] = {
-        {"1",
-         "0",
-         {"distance",
-          "60",
-          "kilometers",
-          "space",
-          "elapsed_time",
-          "1",
-          "hour",
-          "40",
-          "minutes",
-          "12",
-          "second",
-          "space",
-          "calories_burned",
-          "9",
-          "thousand",
-          "and",
-          "40",
-          "5",
-          "space",
-          "average_speed",
-          "10",
-          "km_per_hr",
-          "space",
-          "average_pace",
-          "1",
-          "minute",
-          "30",
-          "second",
-          "min_per_km",
-          "space",
-          "climbed",
-          "5",
-          "hundred",
-          "and",
-          "50",
-          "6",
-          "meters",
-          "space"}},
+        {"1", "0",
+         "distance 60 kilometers space elapsed_time 1 hour 40 minutes 12 second space "
+         "calories_burned 9 thousand and 40 5 space average_speed 10 km_per_hr space average_pace "
+         "1 minute 30 second min_per_km space climbed 5 hundred and 50 6 meters space"},
         // 60 km is 37.28 miles.
-        {"0",
-         "1",
-         {"distance",
-          "30",
-          "7",
-          "point",
-          "3",
-          "miles",
-          "space",
-          "elapsed_time",
-          "1",
-          "hour",
-          "40",
-          "minutes",
-          "12",
-          "second",
-          "space",
-          "calories_burned",
-          "9",
-          "thousand",
-          "and",
-          "40",
-          "5",
-          "space",
-          "average_speed",
-          "10",
-          "mph",
-          "space",
-          "average_pace",
-          "1",
-          "minute",
-          "30",
-          "second",
-          "min_per_mile",
-          "space",
-          "climbed",
-          "5",
-          "hundred",
-          "and",
-          "50",
-          "6",
-          "feet",
-          "space"}},
+        {"0", "1",
+         "distance 30 7 point 3 miles space elapsed_time 1 hour 40 minutes 12 second space "
+         "calories_burned 9 thousand and 40 5 space average_speed 10 mph space average_pace 1 "
+         "minute 30 second min_per_mile space climbed 5 hundred and 50 6 feet space"},
     };
     for (const auto& c : cases) {
         setPreference("distance_unit", c.distanceUnit);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -68,7 +67,7 @@ class FeedbackTest : public stats_test::StatsTest {
     }
 
     // Plays what is queued to its end and returns the clips started since the last call.
-    Clips heard() {
+    Clips heardClips() {
         auto player = SMSoundPlayer::getSharedSoundPlayer();
         for (int second = 0; second < 600 && player->playing(); ++second) {
             environment.loop().fastForwardBy(1.0);
@@ -86,9 +85,21 @@ class FeedbackTest : public stats_test::StatsTest {
         return clips;
     }
 
-    // How many summaries the clips hold (each begins with the distance element by default).
-    static int summaries(const Clips& clips) {
-        return static_cast<int>(std::count(clips.begin(), clips.end(), "elapsed_time"));
+    // The same, as one line of clip names.
+    std::string heard() {
+        std::string line;
+        for (const auto& clip : heardClips()) line += (line.empty() ? "" : " ") + clip;
+        return line;
+    }
+
+    // How many summaries of the default elements (each with one elapsed time) a line holds.
+    static int summaries(const std::string& line) {
+        int count = 0;
+        for (auto at = line.find("elapsed_time"); at != std::string::npos;
+             at = line.find("elapsed_time", at + 1)) {
+            ++count;
+        }
+        return count;
     }
 
     std::shared_ptr<SMRealTimeContext> context;
