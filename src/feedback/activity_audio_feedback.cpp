@@ -210,7 +210,8 @@ void SMActivityAudioFeedback::speakSummaryWithoutAction(const SMAudioStatsSnapsh
         begin = end + 1;
     }
     auto player = SMSoundPlayer::getSharedSoundPlayer();
-    if (snapshot.raceAgainst) {
+    // A lead that is not a number would speak as the bare clips around an empty value.
+    if (snapshot.raceAgainst && std::isfinite(snapshot.aheadByDistance)) {
         const bool ahead = snapshot.aheadByDistance > 0;
         player->sayStat(ahead ? voice::kAheadByDistance : voice::kBehindByDistance,
                         std::fabs(snapshot.aheadByDistance),

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <set>
 
 #include "feedback_test_support.h"
@@ -336,6 +337,7 @@ TEST_F(FeedbackTest, ARaceEndsTheSummaryWithTheLeadOrLag) {
         {true, 1, 2.5f, "ahead_by distance 2 point 5 0 kilometers space"},
         {true, 0, 1.2f, "ahead_by distance 1 point 2 0 mile space"},
         {false, 1, 3.0f, ""},
+        {true, 1, std::numeric_limits<float>::quiet_NaN(), ""},
     };
     configure(6, "6");
     for (const auto& c : cases) {
