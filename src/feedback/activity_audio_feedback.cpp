@@ -18,7 +18,6 @@ namespace {
 
 // Recorder states the scheduler speaks about.
 constexpr std::int64_t kStateWaitingOnGps = 0;
-constexpr std::int64_t kStateRecording = 3;
 constexpr std::int64_t kStatePaused = 5;
 
 // Phrase actions.
@@ -121,7 +120,7 @@ void SMActivityAudioFeedback::activityChanged() {
         case kStatePaused:
             soundPlayer_->sayAction(kActionPaused);
             break;
-        case kStateRecording:
+        case SMRealTimeContext::kStateRecording:
             soundPlayer_->sayAction(previous == kStatePaused ? kActionResumed : kActionStarted);
             break;
         default:
@@ -131,7 +130,7 @@ void SMActivityAudioFeedback::activityChanged() {
 }
 
 void SMActivityAudioFeedback::statsChanged() {
-    if (realTimeContext_->currentActivityState() != kStateRecording) return;
+    if (!realTimeContext_->isRecording()) return;
     const auto& activity = realTimeContext_->currentActivity();
     if (!activity) return;
     // Marks above the activity's own totals were left by an earlier activity (the recorder
