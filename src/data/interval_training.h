@@ -15,6 +15,9 @@ class SMWorkout;
 class SMIntervalTraining : public data::ManagedObject {
 public:
     static constexpr data::EntityKind kEntity = data::EntityKind::IntervalTraining;
+    // The `repeatFreq` of a training repeated until the user stops: the editor's last choice,
+    // after "no repeat" (0) and "1X" to "20X". Any other value r runs the intervals r + 1 times.
+    static constexpr std::int64_t kRepeatForever = 21;
     enum Attribute : std::size_t {
         kWarmuptime = data::kCommonAttributeCount,
         kCooldownTime,

@@ -194,7 +194,8 @@ void SMDefaults::setupWorkOutList(const Profile& profile) {
         {{kMilePaceInterval, 0.5, kSlowPace, 0}, {kMilePaceInterval, 0.5, kFastPace, 0}}, 5, 5, 0);
     seedIntervalTraining(
         profile, kAlternatingPaceLabel,
-        {{kTimePaceInterval, 60, kSlowPace, 0}, {kTimePaceInterval, 60, kFastPace, 0}}, 6, 10, 0);
+        {{kTimePaceInterval, 60, kSlowPace, 0}, {kTimePaceInterval, 60, kFastPace, 0}},
+        SMIntervalTraining::kRepeatForever, 10, 0);
     // The half-unit stretch is measured in the unit the user reads distances in.
     const std::int64_t distanceType =
         usesKilometres(profile) ? kKilometrePaceInterval : kMilePaceInterval;

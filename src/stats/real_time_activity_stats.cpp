@@ -2,6 +2,9 @@
 
 #include "data/workout.h"
 #include "platform/environment.h"
+#include "stats/custom_goal_real_time_stats.h"
+#include "stats/interval_training_real_time_stats.h"
+#include "stats/race_against_real_time_stats.h"
 #include "stats/stats_notifications.h"
 
 SMRealTimeActivityStats::SMRealTimeActivityStats(
@@ -39,6 +42,21 @@ void SMRealTimeActivityStats::triggerRecalculationOfStats() {
 void SMRealTimeActivityStats::updateCurrentLocationStats() {
     usersCurrentMetrics_.updateCurrentLocationStats();
     postUpdate();
+}
+
+std::shared_ptr<SMIntervalTrainingRealTimeStats>
+SMRealTimeActivityStats::intervalTrainingRealTimeStats() const {
+    return std::dynamic_pointer_cast<SMIntervalTrainingRealTimeStats>(workoutRealTimeStats_);
+}
+
+std::shared_ptr<SMRaceAgainstRealTimeStats> SMRealTimeActivityStats::raceAgainstRealTimeStats()
+    const {
+    return std::dynamic_pointer_cast<SMRaceAgainstRealTimeStats>(workoutRealTimeStats_);
+}
+
+std::shared_ptr<SMCustomGoalRealTimeStats> SMRealTimeActivityStats::customGoalRealTimeStats()
+    const {
+    return std::dynamic_pointer_cast<SMCustomGoalRealTimeStats>(workoutRealTimeStats_);
 }
 
 void SMRealTimeActivityStats::postUpdate() const {

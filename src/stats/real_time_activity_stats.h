@@ -8,6 +8,10 @@
 #include "stats/real_time_context.h"
 #include "stats/workout_calculator.h"
 
+class SMCustomGoalRealTimeStats;
+class SMIntervalTrainingRealTimeStats;
+class SMRaceAgainstRealTimeStats;
+
 // The hub of the live statistics, owned by the activity recorder: the user's general metrics
 // and, when the recording has a workout, the one calculator of that workout type (chosen once,
 // at creation). It drives them in a fixed order and posts "ActivityStatsUpdate" after each of
@@ -39,6 +43,10 @@ class SMRealTimeActivityStats {
     const std::shared_ptr<stats::WorkoutCalculator>& workoutRealTimeStats() const {
         return workoutRealTimeStats_;
     }
+    // The workout's calculator seen as the one of its type; null for any other type.
+    std::shared_ptr<SMIntervalTrainingRealTimeStats> intervalTrainingRealTimeStats() const;
+    std::shared_ptr<SMRaceAgainstRealTimeStats> raceAgainstRealTimeStats() const;
+    std::shared_ptr<SMCustomGoalRealTimeStats> customGoalRealTimeStats() const;
 
   private:
     void postUpdate() const;

@@ -4,8 +4,20 @@
 #include <memory>
 
 class SMRealTimeContext;
+class SMSoundPlayer;
 
 namespace stats {
+
+// Workout type codes of SMWorkout.
+inline constexpr std::int64_t kIntervalTrainingWorkout = 0;
+inline constexpr std::int64_t kRaceAgainstWorkout = 1;
+inline constexpr std::int64_t kCustomGoalWorkout = 2;
+
+// Action codes the workouts speak through SMSoundPlayer::sayAction.
+inline constexpr int kSayCompleted = 5;
+inline constexpr int kSayWarmup = 8;
+inline constexpr int kSayCooldown = 9;
+inline constexpr int kSayWorkoutSummary = 10;
 
 // The live progress of the chosen workout (interval training, race against an earlier activity
 // or goal), recalculated by the hub after the general metrics of each pass. It reads the
@@ -22,5 +34,10 @@ class WorkoutCalculator {
 // without one.
 std::shared_ptr<WorkoutCalculator> makeWorkoutCalculator(
     std::int64_t workoutType, const std::shared_ptr<SMRealTimeContext>& context);
+
+// Posts "WorkoutComplete".
+void postWorkoutComplete();
+// Says "workout summary, completed" and posts "WorkoutComplete": how a workout with a voice ends.
+void announceWorkoutComplete(SMSoundPlayer& soundPlayer);
 
 }  // namespace stats

@@ -151,7 +151,7 @@ TEST_F(SMDefaultsTest, NewProfileGetsThreeIntervalTrainingsAndThreeTypesRunningF
         profile = reread(profile);
         const std::vector<Training> expected = {
             {"Pace Changes Every 0.5 Mile ", {{1, 0.5, 1, 0}, {1, 0.5, 3, 0}}, 5, 5, 0},
-            {"Alternating Pace Every 1 Min", {{2, 60, 1, 0}, {2, 60, 3, 0}}, 6, 10, 0},
+            {"Alternating Pace Every 1 Min", {{2, 60, 1, 0}, {2, 60, 3, 0}}, 21, 10, 0},
             {"Sports Conditioning",
              {{2, 120, 3, 0}, {c.sportsConditioningDistanceType, 0.5, 1, 1}},
              3,

@@ -5,6 +5,9 @@
 
 #include "data/work_out_dao.h"
 #include "platform/environment.h"
+#include "stats/custom_goal_real_time_stats.h"
+#include "stats/interval_training_real_time_stats.h"
+#include "stats/race_against_real_time_stats.h"
 #include "stats/real_time_activity_stats.h"
 #include "stats/stats_notifications.h"
 #include "stats_test_support.h"
@@ -93,6 +96,34 @@ TEST_F(HubTest, WorkoutTypesWithoutCalculatorCreateNone) {
     for (std::int64_t type : {3, 4, -1}) {
         SMRealTimeActivityStats stats(makeContext(workoutOfType(type)));
         EXPECT_FALSE(stats.workoutRealTimeStats()) << type;
+        EXPECT_FALSE(stats.intervalTrainingRealTimeStats());
+        EXPECT_FALSE(stats.raceAgainstRealTimeStats());
+        EXPECT_FALSE(stats.customGoalRealTimeStats());
+    }
+}
+
+TEST_F(HubTest, EachWorkoutTypeGetsItsOwnCalculator) {
+    const struct {
+        std::int64_t type;
+        bool interval, race, goal;
+    } cases[] = {{0, true, false, false}, {1, false, true, false}, {2, false, false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        auto context = makeContext(workoutOfType(c.type));
+        SMRealTimeActivityStats stats(context);
+        EXPECT_TRUE(stats.workoutRealTimeStats());
+        EXPECT_EQ(static_cast<bool>(stats.intervalTrainingRealTimeStats()), c.interval);
+        EXPECT_EQ(static_cast<bool>(stats.raceAgainstRealTimeStats()), c.race);
+        EXPECT_EQ(static_cast<bool>(stats.customGoalRealTimeStats()), c.goal);
+        // A workout whose definition is missing runs without error and never completes.
+        int completions = 0;
+        auto observer = environment.environment().notifications->addObserver(
+            kWorkoutCompleteNotification, [&](const auto&) { ++completions; });
+        startActivity(*context);
+        activity->setDuration(600);
+        activity->setKmDistance(2);
+        stats.triggerRecalculationOfStats();
+        EXPECT_EQ(completions, 0);
     }
 }
 
