@@ -10,6 +10,7 @@
 #include "data/unit.h"
 #include "platform/date_format.h"
 #include "platform/environment.h"
+#include "stats/race_against_real_time_stats.h"
 #include "stats/stats_notifications.h"
 #include "voice/profile_preference.h"
 #include "voice/sound_player.h"
@@ -75,6 +76,13 @@ float secondsIntoDay(platform::Date date) {
     int seconds = 0;
     if (std::sscanf(text.c_str(), "%d:%d:%d", &hours, &minutes, &seconds) != 3) return 0;
     return static_cast<float>(hours * 3600 + minutes * 60 + seconds);
+}
+
+// A race lead in whole seconds; what is not a number reads as level.
+int wholeSeconds(double seconds) {
+    constexpr double kLongest = 1.0e9;
+    if (!std::isfinite(seconds)) return 0;
+    return static_cast<int>(std::trunc(std::clamp(seconds, -kLongest, kLongest)));
 }
 
 bool inMiles(const SMAudioStatsSnapshot& snapshot) {
@@ -185,6 +193,11 @@ SMAudioStatsSnapshot SMActivityAudioFeedback::loadAudioStatsSnapshot() const {
     // them even if the profile's choice has changed since.
     snapshot.currentDistanceUnit = realTimeContext_->currentUnit();
     snapshot.currentAltitudeUnit = realTimeContext_->currentAltitudeUnit();
+    if (const auto race = realTimeActivityStats_->raceAgainstRealTimeStats()) {
+        snapshot.raceAgainst = true;
+        snapshot.aheadByTime = wholeSeconds(race->aheadByTime());
+        snapshot.aheadByDistance = race->aheadByDistance();
+    }
     return snapshot;
 }
 

@@ -50,7 +50,8 @@ class SMActivityAudioFeedback {
     // On every statistics update while recording: a summary when a distance or time step is due.
     void statsChanged();
 
-    // The statistics now, from the hub, the context's activity and the clock.
+    // The statistics now, from the hub, the context's activity and the clock; in a race against
+    // an earlier activity, also the lead or lag.
     SMAudioStatsSnapshot loadAudioStatsSnapshot() const;
     // "activity_completed", then the summary.
     void speakSummary();

@@ -2,15 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 #include <set>
+#include <sstream>
 
 #include "feedback_test_support.h"
 #include "platform/date_format.h"
+#include "stats/race_against_real_time_stats.h"
 
 namespace {
 
-using feedback_test::Clips;
 using feedback_test::FeedbackTest;
 
 constexpr std::int64_t kWaiting = 0;
@@ -244,14 +246,15 @@ SMAudioStatsSnapshot sampleSnapshot() {
     return snapshot;
 }
 
-// The statistic titles among the clips, in order.
-std::string titles(const Clips& clips) {
+// The statistic titles in a line of clips, in order.
+std::string titles(const std::string& line) {
     static const std::set<std::string> known = {
         "average_pace", "average_speed", "calories_burned", "current_pace", "current_speed",
         "distance",     "elapsed_time",  "climbed",         "clock",        "maxpace",
         "maxspeed",     "ahead_by",      "behind_by"};
     std::string result;
-    for (const auto& clip : clips) {
+    std::istringstream clips(line);
+    for (std::string clip; clips >> clip;) {
         if (known.contains(clip)) result += (result.empty() ? "" : " ") + clip;
     }
     return result;
@@ -278,7 +281,7 @@ TEST_F(FeedbackTest, SummarySpeaksTheChosenElementsInOrder) {
         setPreference(SMDefaults::kAudioFeedbackElements, c.elements);
         const int finishedBefore = finished;
         SMActivityAudioFeedback::speakSummaryWithoutAction(sampleSnapshot());
-        EXPECT_EQ(titles(heardClips()), c.titles) << "elements \"" << c.elements << "\"";
+        EXPECT_EQ(titles(heard()), c.titles) << "elements \"" << c.elements << "\"";
         EXPECT_EQ(finished, finishedBefore + 1) << "the player is started even for nothing";
     }
 }
@@ -376,6 +379,28 @@ TEST_F(FeedbackTest, TestFeedbackSpeaksTheSampleValuesInTheCurrentUnits) {
         SMActivityAudioFeedback::playTestAudioFeedback();
         EXPECT_EQ(heard(), c.said) << "distance unit " << c.distanceUnit;
     }
+}
+
+TEST_F(FeedbackTest, ARaceAgainstARecordedTrackSpeaksTheLagInTheSummary) {
+    // The track: 2 km in 600 s, 100 m every 30 s, raced without a goal, so in real time.
+    auto track = storedTrack(600, 2);
+    storedSegment(track, 0, 600);
+    configure(6, "6");  // every five minutes
+    startRecording(raceWorkout(track, 0));
+    feedback = std::make_unique<SMActivityAudioFeedback>(context, hub);
+    const auto race = hub->raceAgainstRealTimeStats();
+    ASSERT_TRUE(race);
+
+    // The user runs 0.65 km in the first five minutes; the track had covered 1 km by then.
+    for (int t = 1; t <= 300; ++t) passWith(t, 0.65 * t / 300);
+    EXPECT_NEAR(race->aheadByDistance(), -0.35, 1e-4);
+    EXPECT_EQ(heard(),
+              "elapsed_time 5 minutes space behind_by distance 0 point 3 5 kilometer space");
+
+    const auto snapshot = feedback->loadAudioStatsSnapshot();
+    EXPECT_TRUE(snapshot.raceAgainst);
+    EXPECT_EQ(snapshot.aheadByDistance, race->aheadByDistance());
+    EXPECT_EQ(snapshot.aheadByTime, static_cast<int>(std::trunc(race->aheadByTime())));
 }
 
 }  // namespace

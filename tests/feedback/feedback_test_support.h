@@ -1,33 +1,19 @@
 #pragma once
 
-#include <map>
 #include <memory>
 #include <string>
-#include <vector>
 
-#include "../stats/stats_test_support.h"
+#include "../stats/workout_test_support.h"
 #include "data/sm_defaults.h"
 #include "feedback/activity_audio_feedback.h"
-#include "stats/real_time_activity_stats.h"
-#include "stats/stats_notifications.h"
-#include "voice/openal_manager.h"
-#include "voice/sound_player.h"
 
 namespace feedback_test {
 
-using Clips = std::vector<std::string>;
-
 // A profile in the store (kilometres), the shipped clips played on the silent output on manual
-// time, and a scheduler driven the way a recorder drives it: by setting the context's state and the
-// activity's totals and posting the recorder's and the hub's notifications.
-class FeedbackTest : public stats_test::StatsTest {
+// time, and a scheduler driven the way a recorder drives it: by setting the context's state and
+// the activity's totals and posting the recorder's and the hub's notifications.
+class FeedbackTest : public stats_test::WorkoutTest {
   protected:
-    void SetUp() override {
-        StatsTest::SetUp();
-        setPreference("distance_unit", "1");
-        environment.audioOutput().open();
-    }
-
     // The profile's "audio_feedback" and "audio_feedback_elements".
     void configure(int setting, const std::string& elements = "5:6:2:1:0") {
         setPreference(SMDefaults::kAudioFeedback, std::to_string(setting));
@@ -66,29 +52,14 @@ class FeedbackTest : public stats_test::StatsTest {
         platform::env().notifications->post(kActivityStatsUpdateNotification);
     }
 
-    // Plays what is queued to its end and returns the clips started since the last call.
-    Clips heardClips() {
-        auto player = SMSoundPlayer::getSharedSoundPlayer();
-        for (int second = 0; second < 600 && player->playing(); ++second) {
+    // Plays what is queued to its end; the clips started since the last call, as one line.
+    std::string heard() {
+        for (int second = 0; second < 600 && SMSoundPlayer::getSharedSoundPlayer()->playing();
+             ++second) {
             environment.loop().fastForwardBy(1.0);
         }
-        std::map<platform::AudioOutput::SourceId, std::string> names;
-        for (const auto& [path, source] :
-             SMOpenALManager::sharedAudioManager()->soundReferences()) {
-            names[source] = std::filesystem::path(path).stem().string();
-        }
-        Clips clips;
-        const auto& starts = environment.audioOutput().starts();
-        for (; startsHeard_ < starts.size(); ++startsHeard_) {
-            clips.push_back(names[starts[startsHeard_].source]);
-        }
-        return clips;
-    }
-
-    // The same, as one line of clip names.
-    std::string heard() {
         std::string line;
-        for (const auto& clip : heardClips()) line += (line.empty() ? "" : " ") + clip;
+        for (const auto& clip : newlySpokenClips()) line += (line.empty() ? "" : " ") + clip;
         return line;
     }
 
@@ -102,12 +73,7 @@ class FeedbackTest : public stats_test::StatsTest {
         return count;
     }
 
-    std::shared_ptr<SMRealTimeContext> context;
-    std::shared_ptr<SMRealTimeActivityStats> hub;
     std::unique_ptr<SMActivityAudioFeedback> feedback;
-
-  private:
-    std::size_t startsHeard_ = 0;
 };
 
 }  // namespace feedback_test
