@@ -12,6 +12,7 @@
 #include "platform/environment.h"
 #include "stats/race_against_real_time_stats.h"
 #include "stats/stats_notifications.h"
+#include "stats/unit_factors.h"
 #include "voice/profile_preference.h"
 #include "voice/sound_player.h"
 
@@ -30,8 +31,6 @@ constexpr int kActionStarted = 3;
 // Unit codes that add no unit word: the reading of a duration, and of calories.
 constexpr int kDurationReading = 8;
 constexpr int kCountReading = 11;
-
-constexpr double kKilometresPerMile = 1.60934424;
 
 // Steps of "audio_feedback": 2–7 in seconds, 8–14 in distance units.
 constexpr int kFirstMinuteSetting = 2;
@@ -157,7 +156,7 @@ void SMActivityAudioFeedback::checkDistance(const SMActivity& activity) {
     const double kmDistance = activity.kmDistance();
     const bool due = realTimeContext_->currentUnit() == 1
                          ? static_cast<float>(kmDistance) >= last.kmDistance + *step
-                         : kmDistance >= last.kmDistance + *step * kKilometresPerMile;
+                         : kmDistance >= last.kmDistance + *step * stats::kKilometresPerMile;
     if (!due) return;
     speakSummaryWithoutAction();
     // The distance reached, not the step mark: a late summary moves the next one on.
@@ -254,7 +253,7 @@ void SMActivityAudioFeedback::playAudioElement(const SMAudioStatsSnapshot& snaps
             return say(voice::kCurrentSpeed, snapshot.currentSpeed, speedUnit, 1);
         case kElementDistance:
             return say(voice::kDistance,
-                       miles ? static_cast<float>(snapshot.distance / kKilometresPerMile)
+                       miles ? static_cast<float>(snapshot.distance / stats::kKilometresPerMile)
                              : snapshot.distance,
                        miles ? voice::kMiles : voice::kKilometers, 1);
         case kElementElapsedTime:
