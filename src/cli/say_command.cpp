@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "cli/session.h"
+#include "feedback/activity_audio_feedback.h"
 #include "platform/run_loop.h"
 #include "recording/deep_sleep_preventer.h"
 #include "voice/sound_player.h"
@@ -30,21 +31,23 @@ constexpr const char* kSayUsage =
 // The longest a phrase may take before the command gives up on the sound device.
 constexpr platform::TimeInterval kLongestPlay = 120.0;
 
+// Each statistic is spoken as the element of a recording's summary that reads it, in kilometres
+// and metres.
 struct Reading {
     const char* name;
-    int type;
-    int unit;
-    int decimals;
+    int element;
+    float SMAudioStatsSnapshot::*value;
 };
 
 constexpr Reading kReadings[] = {
-    {"distance", voice::kDistance, voice::kKilometers, 2},
-    {"time", voice::kElapsedTime, voice::kNoUnit, 0},
-    {"pace", voice::kAveragePace, voice::kMinutesPerKilometer, 0},
-    {"speed", voice::kAverageSpeed, voice::kKilometersPerHour, 1},
-    {"calories", voice::kCaloriesBurned, voice::kNoUnit, 0},
-    {"climbed", voice::kClimbed, voice::kMeters, 0},
-    {"clock", voice::kClock, voice::kNoUnit, 0},
+    {"distance", SMActivityAudioFeedback::kElementDistance, &SMAudioStatsSnapshot::distance},
+    {"time", SMActivityAudioFeedback::kElementElapsedTime, &SMAudioStatsSnapshot::elapsedTime},
+    {"pace", SMActivityAudioFeedback::kElementAveragePace, &SMAudioStatsSnapshot::averagePace},
+    {"speed", SMActivityAudioFeedback::kElementAverageSpeed, &SMAudioStatsSnapshot::averageSpeed},
+    {"calories", SMActivityAudioFeedback::kElementCaloriesBurned,
+     &SMAudioStatsSnapshot::caloriesBurnt},
+    {"climbed", SMActivityAudioFeedback::kElementClimbed, &SMAudioStatsSnapshot::climbed},
+    {"clock", SMActivityAudioFeedback::kElementClockTime, &SMAudioStatsSnapshot::clocktime},
 };
 
 std::optional<double> parseValue(const std::string& name, const std::string& text) {
@@ -65,8 +68,7 @@ std::optional<double> parseValue(const std::string& name, const std::string& tex
 }
 
 // Queues the phrase of each statistic; false (and why on `err`) at the first it cannot read.
-bool queueStatistics(SMSoundPlayer& player, const std::vector<std::string>& statistics,
-                     std::ostream& err) {
+bool queueStatistics(const std::vector<std::string>& statistics, std::ostream& err) {
     for (const auto& statistic : statistics) {
         const auto equals = statistic.find('=');
         const std::string name = statistic.substr(0, equals);
@@ -83,7 +85,9 @@ bool queueStatistics(SMSoundPlayer& player, const std::vector<std::string>& stat
             err << "quenta: '" << statistic << "' has no value Quenta can read\n";
             return false;
         }
-        player.sayStat(reading->type, *value, reading->unit, reading->decimals);
+        SMAudioStatsSnapshot snapshot;
+        snapshot.*(reading->value) = static_cast<float>(*value);
+        SMActivityAudioFeedback::playAudioElement(snapshot, reading->element);
     }
     return true;
 }
@@ -96,8 +100,8 @@ int say(Arguments& arguments, CommandIO& io) {
     auto statistics = arguments.positionals();
     if (statistics.empty()) statistics = {"distance=5.2", "time=1503", "pace=289", "calories=412"};
 
+    if (!queueStatistics(statistics, io.err)) return 2;
     auto player = SMSoundPlayer::getSharedSoundPlayer();
-    if (!queueStatistics(*player, statistics, io.err)) return 2;
     if (printOnly) {
         const auto queue = player->soundFilesArray();
         for (std::size_t i = 0; i < queue.size(); ++i) {

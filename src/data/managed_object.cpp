@@ -11,11 +11,8 @@ namespace {
 const Value kNoValue;
 }  // namespace
 
-ManagedObject::ManagedObject(EntityKind kind) : kind_(kind) {
-    const auto& attributes = ObjectModel::shared().entity(kind).attributes;
-    values_.reserve(attributes.size());
-    for (const auto& attribute : attributes) values_.push_back(attribute.defaultValue);
-}
+ManagedObject::ManagedObject(EntityKind kind)
+    : kind_(kind), values_(ObjectModel::shared().entity(kind).defaultValues) {}
 
 const EntityDescription& ManagedObject::entity() const {
     return ObjectModel::shared().entity(kind_);

@@ -61,26 +61,37 @@ public:
         }
     }
     std::int64_t integer(int column) const { return sqlite3_column_int64(statement_, column); }
-    Value value(int column, AttributeType type) const {
-        if (sqlite3_column_type(statement_, column) == SQLITE_NULL) return {};
+    // Reads a column into `slot`. One call into the connection per column (the value functions
+    // do not lock), and a slot that already holds a value of the same kind is overwritten in
+    // place, so a refreshed object allocates nothing for its numbers.
+    void read(int column, AttributeType type, Value& slot) const {
+        sqlite3_value* stored = sqlite3_column_value(statement_, column);
+        if (sqlite3_value_type(stored) == SQLITE_NULL) {
+            slot = Value();
+            return;
+        }
         switch (type) {
             case AttributeType::Integer:
             case AttributeType::Boolean:
             case AttributeType::ToOne:
-                return Value(static_cast<std::int64_t>(sqlite3_column_int64(statement_, column)));
+                assign(slot, static_cast<std::int64_t>(sqlite3_value_int64(stored)));
+                return;
             case AttributeType::Double:
             case AttributeType::Date:
-                return Value(sqlite3_column_double(statement_, column));
+                assign(slot, sqlite3_value_double(stored));
+                return;
             case AttributeType::String:
             case AttributeType::Bytes: {
-                const auto* bytes =
-                    static_cast<const char*>(sqlite3_column_blob(statement_, column));
-                return Value(std::string(
-                    bytes ? bytes : "",
-                    static_cast<std::size_t>(sqlite3_column_bytes(statement_, column))));
+                const auto* bytes = static_cast<const char*>(sqlite3_value_blob(stored));
+                const auto size = static_cast<std::size_t>(sqlite3_value_bytes(stored));
+                if (auto* text = std::get_if<std::string>(&slot)) {
+                    text->assign(bytes ? bytes : "", size);
+                } else {
+                    slot = std::string(bytes ? bytes : "", size);
+                }
+                return;
             }
         }
-        return {};
     }
     // Makes the statement ready for its next use, whatever path leaves the block.
     struct Reset {
@@ -92,6 +103,15 @@ public:
     };
 
 private:
+    template <class T>
+    static void assign(Value& slot, T value) {
+        if (auto* held = std::get_if<T>(&slot)) {
+            *held = value;
+        } else {
+            slot = value;
+        }
+    }
+
     sqlite3* database_;
     sqlite3_stmt* statement_ = nullptr;
 };
@@ -139,6 +159,19 @@ const EntitySql& sqlFor(const EntityDescription& entity) {
         return result;
     }();
     return all[static_cast<std::size_t>(entity.kind)];
+}
+
+// Appends a parameter value to a cache key, tagged by kind so that 1 and "1" differ.
+void appendKey(std::string& key, const Value& value) {
+    key += static_cast<char>('0' + value.index());
+    if (const auto* integer = std::get_if<std::int64_t>(&value)) {
+        key += std::to_string(*integer);
+    } else if (const auto* real = std::get_if<double>(&value)) {
+        key.append(reinterpret_cast<const char*>(real), sizeof *real);
+    } else if (const auto* text = std::get_if<std::string>(&value)) {
+        key += std::to_string(text->size()) + ':' + *text;
+    }
+    key += ';';
 }
 
 void removeFrom(std::vector<std::shared_ptr<ManagedObject>>& list, const ManagedObject* object) {
@@ -241,6 +274,7 @@ void ObjectContext::deleteRecursively(const std::shared_ptr<ManagedObject>& obje
 }
 
 void ObjectContext::forget(const std::shared_ptr<ManagedObject>& object) {
+    forgetStoredMatches();
     registered_[static_cast<std::size_t>(object->entityKind())].erase(object->objectID_);
     if (object->inserted_) removeFrom(inserted_, object.get());
     if (object->updated_) removeFrom(updated_, object.get());
@@ -252,7 +286,7 @@ void ObjectContext::readRow(ManagedObject& object, Query& row) {
     const auto& attributes = object.entity().attributes;
     object.version_ = row.integer(1);
     for (std::size_t index = 0; index < attributes.size(); ++index) {
-        object.values_[index] = row.value(static_cast<int>(index) + 2, attributes[index].type);
+        row.read(static_cast<int>(index) + 2, attributes[index].type, object.values_[index]);
     }
     object.changedMask_ = 0;
 }
@@ -338,10 +372,73 @@ std::size_t ObjectContext::countForFetchRequest(const FetchRequest& request, std
     return executeFetchRequest(request, error).size();
 }
 
+const std::vector<std::shared_ptr<ManagedObject>>& ObjectContext::storedMatches(
+    const EntityDescription& entity, const std::string& sql,
+    const std::vector<const Value*>& parameters, const std::string& cacheKey) {
+    // The stored rows that match cannot change while no other connection commits (the data
+    // version says so) and this context neither saves nor drops objects (those clear the cache).
+    auto& version = statement("PRAGMA data_version");
+    std::int64_t dataVersion = 0;
+    {
+        Query::Reset guard{version};
+        if (version.step()) dataVersion = version.integer(0);
+    }
+    if (dataVersion != matchCacheDataVersion_) {
+        forgetStoredMatches();
+        matchCacheDataVersion_ = dataVersion;
+    }
+    if (auto cached = matchCache_.find(cacheKey); cached != matchCache_.end()) {
+        return cached->second;
+    }
+    if (matchCache_.size() >= kCachedRequests) matchCache_.clear();
+
+    auto& map = registered_[static_cast<std::size_t>(entity.kind)];
+    std::vector<std::shared_ptr<ManagedObject>> stored;
+    if (map.empty()) {
+        // Nothing of this entity is loaded yet: read every matching row in one pass.
+        auto& query = statement(sqlFor(entity).selectAll + sql);
+        Query::Reset guard{query};
+        bindParameters(query, parameters);
+        while (query.step()) stored.push_back(registerRow(entity, query));
+    } else {
+        // Find the matching rows by ID and version first (the indexes usually answer that
+        // alone), then read only the rows this context lacks or holds an older version of.
+        std::vector<std::pair<std::int64_t, const std::shared_ptr<ManagedObject>*>> rows;
+        std::vector<std::int64_t> toRead;
+        {
+            auto& query = statement("SELECT id, z_version FROM " + quoted(entity.name) + sql);
+            Query::Reset guard{query};
+            bindParameters(query, parameters);
+            while (query.step()) {
+                const std::int64_t id = query.integer(0);
+                auto found = map.find(id);
+                // Elements of the map stay where they are when others are added.
+                const std::shared_ptr<ManagedObject>* object =
+                    found == map.end() ? nullptr : &found->second;
+                if (!object || (!(*object)->updated_ && query.integer(1) != (*object)->version_)) {
+                    toRead.push_back(id);
+                }
+                rows.emplace_back(id, object);
+            }
+        }
+        readRows(entity, toRead);
+        stored.reserve(rows.size());
+        for (const auto& [id, known] : rows) {
+            if (known) {
+                stored.push_back(*known);
+            } else if (auto found = map.find(id); found != map.end()) {
+                stored.push_back(found->second);
+            }
+        }
+    }
+    return matchCache_[cacheKey] = std::move(stored);
+}
+
+void ObjectContext::forgetStoredMatches() { matchCache_.clear(); }
+
 std::vector<std::shared_ptr<ManagedObject>> ObjectContext::fetchResolved(
     const ResolvedRequest& request, std::string* error) {
     const auto& entity = *request.entity;
-    auto& map = registered_[static_cast<std::size_t>(entity.kind)];
     std::vector<std::shared_ptr<ManagedObject>> result;
     std::unordered_set<const ManagedObject*> dirtySeen;
     bool reorder = false;
@@ -359,47 +456,12 @@ std::vector<std::shared_ptr<ManagedObject>> ObjectContext::fetchResolved(
     };
     try {
         std::vector<const Value*> parameters;
-        const std::string where = whereClause(request, parameters);
-        const std::string table = quoted(entity.name);
-        if (map.empty()) {
-            // Nothing of this entity is loaded yet: read every matching row in one pass.
-            auto& query = statement(sqlFor(entity).selectAll + where + orderByClause(request));
-            Query::Reset guard{query};
-            bindParameters(query, parameters);
-            while (query.step()) result.push_back(registerRow(entity, query));
-        } else {
-            // Find the matching rows by ID and version first (the indexes usually answer that
-            // alone), then read only the rows this context lacks or holds an older version of.
-            std::vector<std::pair<std::int64_t, const std::shared_ptr<ManagedObject>*>> rows;
-            std::vector<std::int64_t> toRead;
-            {
-                auto& query = statement("SELECT id, z_version FROM " + table + where +
-                                        orderByClause(request));
-                Query::Reset guard{query};
-                bindParameters(query, parameters);
-                while (query.step()) {
-                    const std::int64_t id = query.integer(0);
-                    auto found = map.find(id);
-                    // Elements of the map stay where they are when others are added.
-                    const std::shared_ptr<ManagedObject>* object =
-                        found == map.end() ? nullptr : &found->second;
-                    if (!object ||
-                        (!(*object)->updated_ && query.integer(1) != (*object)->version_)) {
-                        toRead.push_back(id);
-                    }
-                    rows.emplace_back(id, object);
-                }
-            }
-            readRows(entity, toRead);
-            result.reserve(rows.size());
-            for (const auto& [id, known] : rows) {
-                if (known) {
-                    include(*known);
-                } else if (auto found = map.find(id); found != map.end()) {
-                    include(found->second);
-                }
-            }
-        }
+        const std::string sql = whereClause(request, parameters) + orderByClause(request);
+        std::string cacheKey = entity.name + sql;
+        for (const auto* parameter : parameters) appendKey(cacheKey, *parameter);
+        const auto& stored = storedMatches(entity, sql, parameters, cacheKey);
+        result.reserve(stored.size());
+        for (const auto& object : stored) include(object);
     } catch (const std::exception& exception) {
         if (error) *error = exception.what();
         return {};
@@ -486,6 +548,8 @@ bool ObjectContext::save(std::string* error) {
     }
     const bool canNotify = platform::Environment::isInstalled() && platform::env().notifications;
     if (canNotify) platform::env().notifications->post(kObjectContextWillSaveNotification, this);
+    // This connection's own commits leave the data version as it was.
+    forgetStoredMatches();
     if (!writeChanges(error)) return false;
 
     auto info = std::make_shared<ContextDidSaveInfo>();
@@ -522,6 +586,7 @@ bool ObjectContext::save(std::string* error) {
 
 void ObjectContext::rollback() {
     processPendingMerges();
+    forgetStoredMatches();
     for (const auto& object : std::vector<std::shared_ptr<ManagedObject>>(inserted_))
         forget(object);
     for (auto* list : {&updated_, &deleted_}) {
@@ -539,6 +604,7 @@ void ObjectContext::rollback() {
 }
 
 void ObjectContext::reset() {
+    forgetStoredMatches();
     for (auto& map : registered_) {
         for (auto& [id, object] : map) detach(*object);
         map.clear();
@@ -573,6 +639,7 @@ void ObjectContext::applyPendingMerges() {
 }
 
 void ObjectContext::applyMerge(const ContextDidSaveInfo& info) {
+    forgetStoredMatches();
     for (const auto& saved : info.updated) {
         auto& map = registered_[static_cast<std::size_t>(saved.entity)];
         auto found = map.find(saved.objectID);

@@ -128,7 +128,13 @@ private:
     void readRows(const EntityDescription& entity, const std::vector<std::int64_t>& ids);
     static void bindParameters(Query& statement, const std::vector<const Value*>& parameters);
     std::shared_ptr<ManagedObject> registerRow(const EntityDescription& entity, Query& row);
-    std::vector<std::int64_t> storedMatches(const ResolvedRequest& request, std::string* error);
+    // The stored records that match a fetch (SQL `sql` with `parameters`), in the fetch's order,
+    // before this context's pending changes are overlaid; answered from the cache when the store
+    // has not changed since. Throws on SQL errors.
+    const std::vector<std::shared_ptr<ManagedObject>>& storedMatches(
+        const EntityDescription& entity, const std::string& sql,
+        const std::vector<const Value*>& parameters, const std::string& cacheKey);
+    void forgetStoredMatches();
     std::vector<std::shared_ptr<ManagedObject>> fetchResolved(const ResolvedRequest& request,
                                                               std::string* error);
     bool writeChanges(std::string* error);
@@ -145,6 +151,10 @@ private:
     std::vector<std::shared_ptr<ManagedObject>> inserted_;
     std::vector<std::shared_ptr<ManagedObject>> updated_;
     std::vector<std::shared_ptr<ManagedObject>> deleted_;
+    // Stored matches of recent fetches, valid for one data version of the store.
+    static constexpr std::size_t kCachedRequests = 16;
+    std::unordered_map<std::string, std::vector<std::shared_ptr<ManagedObject>>> matchCache_;
+    std::int64_t matchCacheDataVersion_ = -1;
 
     std::mutex mergesMutex_;
     std::vector<std::shared_ptr<const ContextDidSaveInfo>> pendingMerges_;

@@ -40,6 +40,7 @@ public:
                        Value defaultValue) {
         assert(entity_.attributes.size() == index);
         (void)index;
+        entity_.defaultValues.push_back(defaultValue);
         entity_.attributes.push_back({std::move(name), type, std::move(defaultValue)});
         return *this;
     }

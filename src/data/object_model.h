@@ -63,6 +63,8 @@ struct EntityDescription {
     EntityKind kind;
     std::string name;
     std::vector<AttributeDescription> attributes;
+    // The default of every attribute, in attribute order: what a new record starts with.
+    std::vector<Value> defaultValues;
     std::function<std::shared_ptr<ManagedObject>()> make;
 
     std::optional<std::size_t> attributeIndex(const std::string& attributeName) const;

@@ -37,7 +37,7 @@ TEST_F(SayCommandTest, PrintsTheClipsOfTheStatisticsGiven) {
         std::string clips;
     } const cases[] = {
         {{"distance=5.2", "time=1503"},
-         "distance 5 point 2 0 kilometers space elapsed_time 20 5 minutes 3 second space\n"},
+         "distance 5 point 2 kilometers space elapsed_time 20 5 minutes 3 second space\n"},
         {{"clock=07:05", "speed=11.4"},
          "clock 7 0 5 space average_speed 11 point 4 km_per_hr space\n"},
         {{"pace=330", "climbed=120"},

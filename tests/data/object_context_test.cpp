@@ -115,6 +115,38 @@ TEST_F(ObjectContextTest, FetchSeesPendingInsertsChangesAndDeletes) {
               (std::vector<std::string>{"stored-early", "stored-late", "pending-new"}));
 }
 
+// Repeating a fetch is answered from what the context already found, so every way the stored
+// matches can change must show in the next answer: a write by a connection the context knows
+// nothing of (another process), its own saves, and a rollback of a pending delete.
+TEST_F(ObjectContextTest, RepeatedFetchSeesEveryChangeOfTheStore) {
+    auto shared = context();
+    insertActivity(*shared, "first", 100);
+    auto second = insertActivity(*shared, "second", 200);
+    ASSERT_TRUE(shared->save());
+    const auto all = [&] {
+        return labelsOf(shared->fetch<SMActivity>(Predicate(), {{"startTime", true}}));
+    };
+    ASSERT_EQ(all(), (std::vector<std::string>{"first", "second"}));
+
+    {
+        SQLite::Database outsider(storeFile().string(), SQLite::OPEN_READWRITE);
+        outsider.exec("UPDATE \"SMActivity\" SET \"label\" = 'renamed', \"startTime\" = 50, "
+                      "z_version = z_version + 1 WHERE \"label\" = 'second'");
+    }
+    EXPECT_EQ(all(), (std::vector<std::string>{"renamed", "first"})) << "written by another connection";
+
+    shared->deleteObject(second);
+    EXPECT_EQ(all(), (std::vector<std::string>{"first"})) << "pending delete";
+    shared->rollback();
+    EXPECT_EQ(all(), (std::vector<std::string>{"renamed", "first"})) << "delete rolled back";
+
+    shared->deleteObject(second);
+    ASSERT_TRUE(shared->save());
+    insertActivity(*shared, "third", 300);
+    ASSERT_TRUE(shared->save());
+    EXPECT_EQ(all(), (std::vector<std::string>{"first", "third"})) << "own saves";
+}
+
 TEST_F(ObjectContextTest, PredicatesTreatAbsentValuesLikeTheStoreDoes) {
     auto shared = context();
     auto flagged = insertActivity(*shared, "flagged", 1);

@@ -13,34 +13,6 @@ using stats_test::WorkoutTest;
 
 class RaceAgainstTest : public WorkoutTest {
   protected:
-    // An earlier activity of `duration` seconds and `kilometres`, started long before the race.
-    std::shared_ptr<SMActivity> storedTrack(double duration, double kilometres) {
-        auto track = dao.addActivityWithStartTime(trackStart, running);
-        track->setDuration(duration);
-        track->setKmDistance(kilometres);
-        track->setState(4);
-        return track;
-    }
-
-    // A track segment from `from` to `to` seconds after the track's start with a sample every
-    // 30 s, each covering 100 m; the sample at `to` covers nothing.
-    void storedSegment(const std::shared_ptr<SMActivity>& track, double from, double to) {
-        auto trackSegment = dao.addTimedSegmentWithStartTime(trackAt(from), track);
-        for (double t = from; t <= to; t += 30) {
-            platform::Location fix{47.0, 8.5 + t * 1e-5, 400, 5, 10, trackAt(t)};
-            dao.addGPSDataToActivity(track, trackSegment, fix, t < to ? 100 : 0);
-        }
-        trackSegment->setEndTime(trackAt(to));
-        trackSegment->setState(4);
-    }
-
-    std::shared_ptr<SMWorkout> raceWorkout(const std::shared_ptr<SMActivity>& track,
-                                           std::int64_t goalAheadSeconds) {
-        auto workout = newWorkout(stats::kRaceAgainstWorkout);
-        workoutDAO.createNewRaceAgainstWithParentWorkout(workout, "race", track, goalAheadSeconds);
-        return workout;
-    }
-
     SMRaceAgainstRealTimeStats& startRace(const std::shared_ptr<SMWorkout>& workout) {
         auto& stats = startRecording(workout);
         race = stats.raceAgainstRealTimeStats();
@@ -48,11 +20,6 @@ class RaceAgainstTest : public WorkoutTest {
         return *race;
     }
 
-    platform::Date trackAt(double seconds) const {
-        return trackStart.dateByAddingTimeInterval(seconds);
-    }
-
-    const platform::Date trackStart = at(-86400);
     std::shared_ptr<SMRaceAgainstRealTimeStats> race;
 };
 

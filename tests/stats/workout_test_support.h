@@ -37,12 +37,46 @@ class WorkoutTest : public StatsTest {
     // A hub on a new context with `workout`, its activity started and loaded.
     SMRealTimeActivityStats& startRecording(const std::shared_ptr<SMWorkout>& workout) {
         context = makeContext(workout);
-        hub = std::make_unique<SMRealTimeActivityStats>(context);
+        hub = std::make_shared<SMRealTimeActivityStats>(context);
         hub->resetStats();
         startActivity(*context);
         return *hub;
     }
 
+    // Races against an earlier activity, the track.
+    // An earlier activity of `duration` seconds and `kilometres`, started long before the race.
+    std::shared_ptr<SMActivity> storedTrack(double duration, double kilometres) {
+        auto track = dao.addActivityWithStartTime(trackStart, running);
+        track->setDuration(duration);
+        track->setKmDistance(kilometres);
+        track->setState(4);
+        return track;
+    }
+
+    // A track segment from `from` to `to` seconds after the track's start with a sample every
+    // 30 s, each covering 100 m; the sample at `to` covers nothing.
+    void storedSegment(const std::shared_ptr<SMActivity>& track, double from, double to) {
+        auto trackSegment = dao.addTimedSegmentWithStartTime(trackAt(from), track);
+        for (double t = from; t <= to; t += 30) {
+            platform::Location fix{47.0, 8.5 + t * 1e-5, 400, 5, 10, trackAt(t)};
+            dao.addGPSDataToActivity(track, trackSegment, fix, t < to ? 100 : 0);
+        }
+        trackSegment->setEndTime(trackAt(to));
+        trackSegment->setState(4);
+    }
+
+    std::shared_ptr<SMWorkout> raceWorkout(const std::shared_ptr<SMActivity>& track,
+                                           std::int64_t goalAheadSeconds) {
+        auto workout = newWorkout(stats::kRaceAgainstWorkout);
+        workoutDAO.createNewRaceAgainstWithParentWorkout(workout, "race", track, goalAheadSeconds);
+        return workout;
+    }
+
+    platform::Date trackAt(double seconds) const {
+        return trackStart.dateByAddingTimeInterval(seconds);
+    }
+
+    const platform::Date trackStart = at(-86400);
     // One pass of the hub with the totals the recorder stored after the previous one, then
     // whatever it said is played to the end.
     void passWith(double durationSeconds, double kilometres) {
@@ -78,7 +112,7 @@ class WorkoutTest : public StatsTest {
 
     SMWorkOutDAO workoutDAO;
     std::shared_ptr<SMRealTimeContext> context;
-    std::unique_ptr<SMRealTimeActivityStats> hub;
+    std::shared_ptr<SMRealTimeActivityStats> hub;
     int workoutCompleteCount = 0;
     std::size_t heardClips = 0;
     platform::ObserverToken completions;
