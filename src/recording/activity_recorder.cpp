@@ -98,6 +98,8 @@ SMActivityRecorder::SMActivityRecorder(SMActivityConfiguration activityConfig)
     state_ = kActivityStateWaitingOnGps;
     realTimeContext_ = std::make_shared<SMRealTimeContext>(activityConfig_);
     realTimeActivityStats_ = std::make_shared<SMRealTimeActivityStats>(realTimeContext_);
+    audioFeedback_ =
+        std::make_unique<SMActivityAudioFeedback>(realTimeContext_, realTimeActivityStats_);
     setbuttonState();
     auto& notifications = *platform::env().notifications;
     auto observe = [&](const char* name, void (SMActivityRecorder::*handler)()) {

@@ -9,6 +9,7 @@
 #include "data/activity_configuration.h"
 #include "data/activity_dao.h"
 #include "data/timed_segment.h"
+#include "feedback/activity_audio_feedback.h"
 #include "platform/notification_center.h"
 #include "platform/run_loop.h"
 #include "platform/ui/alert_view.h"
@@ -39,10 +40,11 @@ struct ActivityButtonState {
 // with "ButtonStatsUpdate".
 //
 // The recording screen owns the recorder (create it with `initWithActivityConfig`) and calls
-// `killTimers` when it goes away; the recorder owns its statistics context, hub and auto-pause
-// observer. `globalActivityRecorder` is the newest recorder still alive. Main thread only: the
-// 0.1 s statistics tick and the 1 s countdown tick run on the main run loop, and the
-// notifications it handles arrive there. Store records belong to the main thread's context.
+// `killTimers` when it goes away; the recorder owns its statistics context, hub, spoken feedback
+// and auto-pause observer. `globalActivityRecorder` is the newest recorder still alive. Main
+// thread only: the 0.1 s statistics tick and the 1 s countdown tick run on the main run loop,
+// and the notifications it handles arrive there. Store records belong to the main thread's
+// context.
 class SMActivityRecorder : public platform::ui::AlertViewDelegate,
                            public std::enable_shared_from_this<SMActivityRecorder> {
   public:
@@ -125,6 +127,7 @@ class SMActivityRecorder : public platform::ui::AlertViewDelegate,
         return realTimeActivityStats_;
     }
     const std::shared_ptr<SMRealTimeContext>& realTimeContext() const { return realTimeContext_; }
+    SMActivityAudioFeedback& audioFeedback() { return *audioFeedback_; }
     SMAutoPauseObserver& autoPauseObserver() { return *autoPauseObserver_; }
     const SMActivitySplits& activitySplits() const { return splits_; }
     int countDownTimeElapsed() const { return countDownTimeElapsed_; }
@@ -154,6 +157,7 @@ class SMActivityRecorder : public platform::ui::AlertViewDelegate,
     SMActivityDAO activityDAO_;
     std::shared_ptr<SMRealTimeContext> realTimeContext_;
     std::shared_ptr<SMRealTimeActivityStats> realTimeActivityStats_;
+    std::unique_ptr<SMActivityAudioFeedback> audioFeedback_;
     std::unique_ptr<SMAutoPauseObserver> autoPauseObserver_;
     ActivityButtonState buttonState_;
     std::shared_ptr<platform::Timer> timer_;

@@ -1,8 +1,9 @@
 #pragma once
 
+// "ButtonStatsUpdate", the recorder's state change, is with the statistics notifications.
+#include "stats/stats_notifications.h"
+
 // Notifications the activity recorder posts and observes, all on the main thread.
-// No object: the recorder's state or button flags changed.
-inline constexpr const char* kButtonStatsUpdateNotification = "ButtonStatsUpdate";
 // Object: the seconds still to count down, as an int.
 inline constexpr const char* kCountDownTimerNotification = "notify_CountDownTimer";
 inline constexpr const char* kCountDownTimerEndedNotification = "notify_CountDownTimer_Ended";

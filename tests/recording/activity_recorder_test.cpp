@@ -85,6 +85,15 @@ class CountDownTest : public RecorderTest {
         return spoken;
     }
 
+    // `count` clips spoken from the `from`th on (fewer when fewer were).
+    std::vector<std::string> spokenClips(std::size_t from, std::size_t count) {
+        const auto all = spokenClips();
+        const auto begin = std::min(from, all.size());
+        const auto end = std::min(from + count, all.size());
+        return std::vector<std::string>(all.begin() + static_cast<long>(begin),
+                                        all.begin() + static_cast<long>(end));
+    }
+
     static std::vector<std::string> clipsOf(const std::vector<int>& numbers) {
         std::vector<std::string> clips;
         for (int number : numbers) {
@@ -112,7 +121,9 @@ TEST_F(CountDownTest, DefaultTenSecondsCountsDownAloudAndRecordsElevenSecondsAft
     EXPECT_FALSE(environment.environment().defaults->boolForKey(kCountDownInProgress));
     EXPECT_EQ(std::count(posted.begin(), posted.end(), kCountDownTimerEndedNotification), 1);
     advance(5);
-    EXPECT_EQ(spokenClips(), clipsOf({10, 9, 8, 7, 6, 5, 4, 3, 2, 1}));
+    const auto expected = clipsOf({10, 9, 8, 7, 6, 5, 4, 3, 2, 1});
+    EXPECT_EQ(spokenClips(0, expected.size()), expected);
+    EXPECT_GT(spokenClips().size(), expected.size()) << "then the recording's spoken feedback";
 }
 
 TEST_F(CountDownTest, SixtySecondsSpeaksFivesAboveTwentyAndPressingAgainRestarts) {
@@ -134,10 +145,8 @@ TEST_F(CountDownTest, SixtySecondsSpeaksFivesAboveTwentyAndPressingAgainRestarts
     advance(5);
     std::vector<int> spokenNumbers = {60, 55, 50, 45, 40, 35, 30, 25};
     for (int n = 20; n >= 1; --n) spokenNumbers.push_back(n);
-    const auto spoken = spokenClips();
-    EXPECT_EQ(
-        std::vector<std::string>(spoken.begin() + static_cast<long>(spokenBefore), spoken.end()),
-        clipsOf(spokenNumbers));
+    const auto expected = clipsOf(spokenNumbers);
+    EXPECT_EQ(spokenClips(spokenBefore, expected.size()), expected);
 }
 
 TEST_F(RecorderTest, PauseAndResumeOpenANewSegmentEachStartingWithASample) {
