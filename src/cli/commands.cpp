@@ -4,7 +4,9 @@
 #include "cli/account_command.h"
 #include "cli/export_command.h"
 #include "cli/gps_command.h"
+#include "cli/history_command.h"
 #include "cli/info_command.h"
+#include "cli/record_command.h"
 #include "cli/say_command.h"
 #include "cli/ui_command.h"
 #include "cli/upload_command.h"
@@ -16,6 +18,8 @@ const std::vector<Command>& commands() {
         infoCommand(),
         sayCommand(),
         gpsCommand(),
+        recordCommand(),
+        historyCommand(),
         uiCommand(),
         exportCommand(),
         accountCommand(),

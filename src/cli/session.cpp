@@ -10,7 +10,7 @@
 
 namespace cli {
 
-Session::Session(Arguments& arguments, std::ostream& err) {
+Session::Session(Arguments& arguments, std::ostream& err, Time time) {
     std::optional<std::filesystem::path> option;
     if (auto dataDir = arguments.value("--data-dir")) option = *dataDir;
     const auto localeOption = arguments.value("--locale");
@@ -23,8 +23,16 @@ Session::Session(Arguments& arguments, std::ostream& err) {
     }
     std::string error;
     const auto chosenSource = arguments.value("--gps");
+    auto sourceOption = platform::parseLocationSourceOption(
+        chosenSource.value_or(platform::defaultLocationSourceOption()), &error);
+    const bool manualTime = time == Time::ManualForReplay && sourceOption &&
+                            sourceOption->kind == platform::LocationSourceOption::Kind::Replay;
+    if (manualTime) {
+        replaySpeed_ = sourceOption->speed;
+        sourceOption->speed = platform::ReplaySpeed{};
+    }
     auto locationService =
-        platform::makeLocationSource(chosenSource.value_or(platform::defaultLocationSourceOption()), &error);
+        sourceOption ? platform::makeLocationSource(*sourceOption, &error) : nullptr;
     if (!locationService && chosenSource) {
         err << "quenta: " << error << "\n";
         return;
@@ -38,6 +46,12 @@ Session::Session(Arguments& arguments, std::ostream& err) {
     environment_ = platform::makeSystemEnvironment(directory, language.empty() ? "en" : language);
     environment_->locale = locale;
     environment_->locationService = std::move(locationService);
+    if (manualTime) {
+        auto clock = std::make_shared<platform::ManualClock>(environment_->clock->now());
+        manualRunLoop_ = std::make_shared<platform::ManualRunLoop>(*clock);
+        environment_->clock = clock;
+        environment_->runLoop = manualRunLoop_;
+    }
     platform::Environment::install(environment_);
     if (!environment_->defaults->loadError().empty()) {
         err << "quenta: " << environment_->defaults->loadError() << "\n";

@@ -6,6 +6,7 @@
 
 #include "cli/arguments.h"
 #include "platform/environment.h"
+#include "platform/track_replay_source.h"
 
 namespace cli {
 
@@ -23,16 +24,30 @@ inline constexpr const char* kCommonOptionsHelp =
 // `ok()` false when the data directory or the chosen positioning source cannot be used.
 class Session {
 public:
-    Session(Arguments& arguments, std::ostream& err);
+    enum class Time {
+        System,
+        // A replayed track runs on a manual clock (started at the system time) and a manual
+        // run loop that the command drives itself, at the speed the track was asked for; the
+        // track's own timers go at real time on that clock. Other sources keep system time.
+        ManualForReplay,
+    };
+
+    Session(Arguments& arguments, std::ostream& err, Time time = Time::System);
     ~Session();
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
     bool ok() const { return environment_ != nullptr; }
     platform::Environment& environment() { return *environment_; }
+    // The loop to drive on manual time; none on system time.
+    platform::ManualRunLoop* manualRunLoop() const { return manualRunLoop_.get(); }
+    // How fast a replayed track was asked to go (`,speed=` of --gps).
+    const platform::ReplaySpeed& replaySpeed() const { return replaySpeed_; }
 
 private:
     std::shared_ptr<platform::Environment> environment_;
+    std::shared_ptr<platform::ManualRunLoop> manualRunLoop_;
+    platform::ReplaySpeed replaySpeed_;
 };
 
 }  // namespace cli

@@ -19,9 +19,9 @@ class SMTimedSegment;
 class SMWorkout;
 
 // One recorded or manually entered activity. State: the recorder's codes (4 complete); duration in
-// seconds of moving time; kmDistance in kilometres; avgPace in seconds per unit; metersClimbed in
-// metres; burned in kilocalories. Deleting it deletes its segments, samples, splits, photos and
-// notes.
+// seconds of moving time; kmDistance in kilometres; avgPace in seconds per kilometre, whatever
+// unit the user reads; metersClimbed in metres; burned in kilocalories. Deleting it deletes its
+// segments, samples, splits, photos and notes.
 class SMActivity : public data::ManagedObject {
 public:
     static constexpr data::EntityKind kEntity = data::EntityKind::Activity;

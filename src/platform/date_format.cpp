@@ -69,11 +69,16 @@ std::optional<Date> parse(const std::string& text, const std::string& pattern,
     return Date(parsed / kMillisecondsPerSecond);
 }
 
-std::string shortTime(Date date, const std::string& locale) {
+namespace {
+
+// `dateStyle` kNone gives the time alone.
+std::string formatInStyle(Date date, icu::DateFormat::EStyle dateStyle,
+                          icu::DateFormat::EStyle timeStyle, const std::string& locale) {
     std::unique_ptr<icu::DateFormat> dateFormat(
-        locale.empty() ? icu::DateFormat::createTimeInstance(icu::DateFormat::kShort)
-                       : icu::DateFormat::createTimeInstance(icu::DateFormat::kShort,
-                                                             icu::Locale(locale.c_str())));
+        locale.empty()
+            ? icu::DateFormat::createDateTimeInstance(dateStyle, timeStyle)
+            : icu::DateFormat::createDateTimeInstance(dateStyle, timeStyle,
+                                                      icu::Locale(locale.c_str())));
     if (!dateFormat) return {};
     if (const auto zone = deviceTimeZone(); !zone.empty()) {
         dateFormat->adoptTimeZone(
@@ -83,6 +88,16 @@ std::string shortTime(Date date, const std::string& locale) {
     dateFormat->format(date.timeIntervalSince1970() * kMillisecondsPerSecond, text);
     std::string result;
     return text.toUTF8String(result);
+}
+
+}  // namespace
+
+std::string shortTime(Date date, const std::string& locale) {
+    return formatInStyle(date, icu::DateFormat::kNone, icu::DateFormat::kShort, locale);
+}
+
+std::string mediumDateShortTime(Date date, const std::string& locale) {
+    return formatInStyle(date, icu::DateFormat::kMedium, icu::DateFormat::kShort, locale);
 }
 
 }  // namespace platform::date_format

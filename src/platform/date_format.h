@@ -22,5 +22,7 @@ std::optional<Date> parse(const std::string& text, const std::string& pattern,
 
 // The time of day in the short style of `locale` (the device's when empty), e.g. "9:41 PM".
 std::string shortTime(Date date, const std::string& locale = "");
+// The date in the medium and the time in the short style of `locale`, e.g. "Dec 13, 2026, 9:41 PM".
+std::string mediumDateShortTime(Date date, const std::string& locale = "");
 
 }  // namespace platform::date_format

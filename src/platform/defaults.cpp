@@ -135,17 +135,41 @@ std::optional<Defaults::Dictionary> Defaults::dictionaryForKey(const std::string
     return (*found)["value"];
 }
 
+Defaults::~Defaults() {
+    if (hasPendingWrite()) synchronize();
+}
+
 bool Defaults::synchronize(std::string* error) {
     std::string text;
     {
         std::lock_guard lock(mutex_);
         text = nlohmann::json{{"format", kFormat}, {"values", values_}}.dump(2);
+        lastWrite_ = std::chrono::steady_clock::now();
+        pendingWrite_ = false;
     }
     std::string reason;
     if (writeFileAtomically(file_, text, &reason)) return true;
     log("settings could not be saved: " + reason);
     if (error) *error = reason;
+    std::lock_guard lock(mutex_);
+    pendingWrite_ = true;
     return false;
+}
+
+void Defaults::synchronizeCoalesced() {
+    {
+        std::lock_guard lock(mutex_);
+        if (lastWrite_ && std::chrono::steady_clock::now() - *lastWrite_ < coalesceInterval_) {
+            pendingWrite_ = true;
+            return;
+        }
+    }
+    synchronize();
+}
+
+bool Defaults::hasPendingWrite() const {
+    std::lock_guard lock(mutex_);
+    return pendingWrite_;
 }
 
 }  // namespace platform

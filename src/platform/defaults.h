@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <mutex>
@@ -24,6 +25,10 @@ public:
     using Dictionary = nlohmann::json;  // a JSON object
 
     explicit Defaults(std::filesystem::path file);
+    // Writes a change `synchronizeCoalesced()` left pending.
+    ~Defaults();
+    Defaults(const Defaults&) = delete;
+    Defaults& operator=(const Defaults&) = delete;
 
     void setBool(const std::string& key, bool value);
     void setInteger(const std::string& key, std::int64_t value);
@@ -43,6 +48,15 @@ public:
 
     // Writes the store to its file. Returns false (and the reason in `error`) when it cannot.
     bool synchronize(std::string* error = nullptr);
+    // For callers that flush many times a second: writes at once unless the store was written
+    // less than `coalesceInterval` (real time) ago; such a write is left pending and made by the
+    // next call after the interval, by `synchronize()` or at destruction. A crash loses at most
+    // the changes of one interval.
+    void synchronizeCoalesced();
+    void setCoalesceInterval(std::chrono::steady_clock::duration interval) {
+        coalesceInterval_ = interval;
+    }
+    bool hasPendingWrite() const;
 
     const std::filesystem::path& file() const { return file_; }
     // Why the file found at start could not be read, and where it was moved; empty when it was fine.
@@ -57,6 +71,9 @@ private:
     mutable std::mutex mutex_;
     nlohmann::json values_ = nlohmann::json::object();
     std::string loadError_;
+    std::chrono::steady_clock::duration coalesceInterval_ = std::chrono::seconds(1);
+    std::optional<std::chrono::steady_clock::time_point> lastWrite_;
+    bool pendingWrite_ = false;
 };
 
 }  // namespace platform

@@ -45,6 +45,8 @@ TestEnvironment::TestEnvironment()
 }
 
 TestEnvironment::~TestEnvironment() {
+    // Written while the directory is still there, not when the last holder lets the store go.
+    if (environment_->defaults->hasPendingWrite()) environment_->defaults->synchronize();
     Environment::install(nullptr);
     std::error_code ec;
     std::filesystem::remove_all(environment_->dataDirectory, ec);

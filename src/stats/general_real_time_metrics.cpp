@@ -73,7 +73,9 @@ void SMGeneralRealTimeMetrics::resetStatsWithIncompleteActivity(
     const bool feet = realTimeContext_->currentAltitudeUnit() == kFeet;
     statTotalElapsedTime_ = activity->duration();
     statSteps_ = activity->steps();
-    statAveragePace_ = static_cast<float>(activity->avgPace());
+    // Stored per kilometre; a mile takes 1/0.62 times as long.
+    statAveragePace_ =
+        static_cast<float>(activity->avgPace() / (miles ? stats::kMilesPerKilometre : 1));
     statDistance_ =
         static_cast<float>(activity->kmDistance() * (miles ? stats::kMilesPerKilometre : 1));
     statCaloriesBurned_ = static_cast<float>(activity->burned());

@@ -4,15 +4,12 @@
 #include <sstream>
 
 #include "cli/command.h"
+#include "run_quenta.h"
 #include "platform/test_environment.h"
 
 namespace {
 
-struct Outcome {
-    int status;
-    std::string out;
-    std::string err;
-};
+using cli_test::Outcome;
 
 class GpsCommandTest : public ::testing::Test {
   protected:
@@ -20,11 +17,7 @@ class GpsCommandTest : public ::testing::Test {
 
     Outcome quenta(std::vector<std::string> words) {
         words.insert(words.end(), {"--data-dir", directory.string()});
-        std::istringstream in;
-        std::ostringstream out;
-        std::ostringstream err;
-        const int status = cli::runQuenta(words, {in, out, err});
-        return {status, out.str(), err.str()};
+        return cli_test::runQuenta(words);
     }
 
     std::filesystem::path directory = platform::makeTemporaryDirectory();

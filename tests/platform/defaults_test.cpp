@@ -128,3 +128,47 @@ TEST(TestEnvironmentTest, ReloadReadsWhatWasSynchronized) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DefaultsTest, CoalescedFlushesWriteOncePerIntervalAndThePendingOneAtTheEnd) {
+    {
+        Defaults defaults(file);
+        defaults.setCoalesceInterval(std::chrono::hours(1));
+        defaults.setInteger("tick", 1);
+        defaults.synchronizeCoalesced();  // the first one writes at once
+        EXPECT_FALSE(defaults.hasPendingWrite());
+        EXPECT_EQ(Defaults(file).integerForKey("tick"), 1);
+
+        defaults.setInteger("tick", 2);
+        defaults.synchronizeCoalesced();
+        EXPECT_TRUE(defaults.hasPendingWrite());
+        EXPECT_EQ(Defaults(file).integerForKey("tick"), 1) << "within the interval nothing is written";
+
+        defaults.setInteger("tick", 3);
+        defaults.setCoalesceInterval(std::chrono::seconds(0));
+        defaults.synchronizeCoalesced();  // past the interval: written
+        EXPECT_FALSE(defaults.hasPendingWrite());
+        EXPECT_EQ(Defaults(file).integerForKey("tick"), 3);
+
+        defaults.setCoalesceInterval(std::chrono::hours(1));
+        defaults.setInteger("tick", 4);
+        defaults.synchronizeCoalesced();
+        EXPECT_EQ(Defaults(file).integerForKey("tick"), 3);
+    }
+    EXPECT_EQ(Defaults(file).integerForKey("tick"), 4) << "the pending write is made at the end";
+}
+
+TEST_F(DefaultsTest, APlainSynchronizeWritesWhatACoalescedOneLeftPending) {
+    Defaults defaults(file);
+    defaults.setCoalesceInterval(std::chrono::hours(1));
+    defaults.synchronizeCoalesced();
+    defaults.setBool("flag", true);
+    defaults.synchronizeCoalesced();
+    ASSERT_TRUE(defaults.hasPendingWrite());
+    ASSERT_TRUE(defaults.synchronize());
+    EXPECT_FALSE(defaults.hasPendingWrite());
+    EXPECT_TRUE(Defaults(file).boolForKey("flag"));
+}
+
+}  // namespace

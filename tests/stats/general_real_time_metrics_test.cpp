@@ -474,7 +474,8 @@ TEST_F(GeneralMetricsTest, ResumedActivityStartsFromItsTotalsAndChartCatchesUp) 
     metrics.resetStatsWithIncompleteActivity(activity);
     EXPECT_DOUBLE_EQ(metrics.statTotalElapsedTime(), 1200);
     EXPECT_FLOAT_EQ(metrics.statDistance(), static_cast<float>(4 * stats::kMilesPerKilometre));
-    EXPECT_FLOAT_EQ(metrics.statAveragePace(), 480);
+    EXPECT_FLOAT_EQ(metrics.statAveragePace(), static_cast<float>(480 / stats::kMilesPerKilometre))
+        << "stored per kilometre, shown per mile";
     EXPECT_FLOAT_EQ(metrics.statCaloriesBurned(), 250);
     EXPECT_NEAR(metrics.statClimbed(), 19 * stats::kFeetPerMetre, 1e-3);
     ASSERT_EQ(metrics.splits().size(), 2u) << "the splits of the current unit only";

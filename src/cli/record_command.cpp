@@ -1,0 +1,354 @@
+#include "cli/record_command.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <nlohmann/json.hpp>
+#include <ostream>
+
+#include "cli/activity_type_text.h"
+#include "cli/session.h"
+#include "data/activity_dao.h"
+#include "data/profile_dao.h"
+#include "data/sm_defaults.h"
+#include "data/unit.h"
+#include "platform/interrupt_signals.h"
+#include "platform/location_source_option.h"
+#include "platform/paced_loop.h"
+#include "recording/activity_recorder.h"
+#include "recording/deep_sleep_preventer.h"
+#include "recording/recorder_notifications.h"
+#include "voice/profile_preference.h"
+
+namespace cli {
+
+namespace {
+
+constexpr const char* kSkippedRegistrationLabelKey = "signup.default.label";
+constexpr int kShortestCountDown = 5;
+constexpr int kLongestCountDown = 60;
+constexpr int kShortestAutoPause = 30;
+constexpr int kLongestAutoPause = 90;
+// Manual time moves in steps of this many seconds: one statistics tick.
+constexpr double kLoopStep = SMActivityRecorder::kStatisticsTickInterval;
+// As fast as possible, the progress line shows every this many recorded seconds.
+constexpr double kFastProgressSeconds = 60;
+
+// The profile a first start makes when the user skips registration.
+std::shared_ptr<SMProfile> currentOrNewProfile() {
+    SMProfileDAO profileDAO;
+    if (auto profile = profileDAO.getCurrentProfileWithError()) return profile;
+    auto profile = profileDAO.createProfileWithError();
+    if (!profile) return nullptr;
+    profile->setEmail("");
+    profile->setPassword("");
+    SMDefaults::loadProfileWithDefaults(profile);
+    profile->setLabel(platform::localizedString(kSkippedRegistrationLabelKey));
+    if (!profileDAO.saveUpdates()) return nullptr;
+    return profileDAO.getCurrentProfileWithError();
+}
+
+std::shared_ptr<SMActivityType> chooseActivityType(const std::shared_ptr<SMProfile>& profile,
+                                                   const std::optional<std::string>& wanted,
+                                                   std::ostream& err) {
+    std::vector<std::shared_ptr<SMActivityType>> types;
+    for (auto& type : SMActivityDAO().getActivityTypesListWithProfile(profile))
+        if (!type->deleted()) types.push_back(type);
+    auto lower = [](std::string text) {
+        std::transform(text.begin(), text.end(), text.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        return text;
+    };
+    if (!wanted && !types.empty()) return types.front();
+    for (const auto& type : types) {
+        if (lower(activityTypeText(type)) == lower(wanted.value_or("")) ||
+            lower(type->label().value_or("")) == lower(wanted.value_or("")))
+            return type;
+    }
+    err << "quenta: no activity type '" << wanted.value_or("") << "'; the profile has:";
+    for (const auto& type : types) err << " '" << activityTypeText(type) << "'";
+    err << "\n";
+    return nullptr;
+}
+
+// A profile setting changed for one recording and put back afterwards.
+class TemporaryPreference {
+  public:
+    TemporaryPreference(const char* name, const std::string& value)
+        : name_(name), previous_(voice::currentProfilePreference(name)) {
+        voice::setCurrentProfilePreference(name_, value);
+    }
+    ~TemporaryPreference() { voice::setCurrentProfilePreference(name_, previous_.value_or("")); }
+    TemporaryPreference(const TemporaryPreference&) = delete;
+    TemporaryPreference& operator=(const TemporaryPreference&) = delete;
+
+  private:
+    std::string name_;
+    std::optional<std::string> previous_;
+};
+
+std::optional<int> wholeNumber(const std::optional<std::string>& text, int lowest, int highest) {
+    if (!text) return std::nullopt;
+    try {
+        std::size_t used = 0;
+        const int value = std::stoi(*text, &used);
+        if (used == text->size() && value >= lowest && value <= highest) return value;
+    } catch (const std::exception&) {
+    }
+    return std::nullopt;
+}
+
+struct Speed {
+    std::optional<double> factor;  // none: as fast as possible
+};
+
+std::optional<Speed> parseSpeed(const std::optional<std::string>& text,
+                                const platform::ReplaySpeed& asked) {
+    if (!text) {
+        if (asked.asFastAsPossible) return Speed{};
+        return Speed{asked.factor};
+    }
+    if (*text == "max") return Speed{};
+    try {
+        std::size_t used = 0;
+        const double factor = std::stod(*text, &used);
+        if (used == text->size() && factor > 0 && std::isfinite(factor)) return Speed{factor};
+    } catch (const std::exception&) {
+    }
+    return std::nullopt;
+}
+
+std::string statisticsLine(SMActivityRecorder& recorder) {
+    const auto& metrics = recorder.realTimeActivityStats()->usersCurrentMetrics();
+    const auto& context = *recorder.realTimeContext();
+    const bool km = context.currentUnit() != 0;
+    const auto activity = recorder.currentActivity();
+    const auto samples =
+        activity ? SMActivityDAO().getOrderGPSDataForActivity(activity, true).size() : 0;
+    char line[200];
+    std::snprintf(
+        line, sizeof line, "%s  %.2f %s  pace %s /%s  climb %.0f %s  %.0f kcal  %zu samples",
+        SMUnit::formatNSTimeIntervalAsNSString(metrics.statTotalElapsedTime()).c_str(),
+        metrics.statDistance(), km ? "km" : "mi",
+        SMUnit::formatNSTimeIntervalAsNSString(metrics.statAveragePace()).c_str(), km ? "km" : "mi",
+        metrics.statClimbed(), context.currentAltitudeUnit() == 1 ? "ft" : "m",
+        metrics.statCaloriesBurned(), samples);
+    return line;
+}
+
+nlohmann::json summaryJson(const std::shared_ptr<SMActivity>& activity) {
+    SMActivityDAO dao;
+    nlohmann::json splits = nlohmann::json::array();
+    for (const auto& split : dao.getOrderedSMSplitsWithActivity(activity, true)) {
+        splits.push_back({{"distance", split->distance()},
+                          {"distanceUnit", split->distanceUnit()},
+                          {"duration", split->duration()}});
+    }
+    return {{"uuid", activity->uuid()},
+            {"duration", activity->duration()},
+            {"kmDistance", activity->kmDistance()},
+            {"metersClimbed", activity->metersClimbed()},
+            {"burned", activity->burned()},
+            {"avgPace", activity->avgPace()},
+            {"samples", dao.getOrderGPSDataForActivity(activity, true).size()},
+            {"splits", splits}};
+}
+
+// One recording from the first good fix to the end of the track or an interruption.
+class Recording {
+  public:
+    Recording(Session& session, SMActivityConfiguration config, std::optional<double> speed,
+              std::ostream& live)
+        : session_(session), speed_(speed), live_(live) {
+        auto& environment = session.environment();
+        recorder_ = SMActivityRecorder::initWithActivityConfig(std::move(config));
+        // Started as the user would, as soon as the recorder is ready; pressed from the loop,
+        // not from inside the recorder's own notification.
+        buttonsObserver_ = environment.notifications->addObserver(
+            kButtonStatsUpdateNotification, [this](const platform::Notification&) {
+                if (startPressed_ || recorder_->state() != SMActivityRecorder::kActivityStateEmpty)
+                    return;
+                startPressed_ = true;
+                session_.environment().runLoop->post(
+                    [this] { recorder_->startStopButtonPressed(); });
+            });
+        const double interval = speed_ ? std::max(1.0, *speed_) : kFastProgressSeconds;
+        progressLine_ = !speed_ || *speed_ > 1;
+        progressTimer_ =
+            environment.runLoop->scheduleTimer(interval, true, [this](platform::Timer&) {
+                if (recorder_->state() != SMActivityRecorder::kActivityStateRecording) return;
+                live_ << statisticsLine(*recorder_) << (progressLine_ ? "\r" : "\n") << std::flush;
+            });
+    }
+
+    ~Recording() {
+        progressTimer_->invalidate();
+        recorder_->killTimers();
+    }
+    Recording(const Recording&) = delete;
+    Recording& operator=(const Recording&) = delete;
+
+    void interrupt() {
+        interrupted_ = true;
+        if (!session_.manualRunLoop())
+            static_cast<platform::SystemRunLoop&>(*session_.environment().runLoop).stop();
+    }
+
+    // Runs until the track has been replayed or the user interrupts; then saves what was
+    // recorded. Returns the saved activity, or nothing when recording never began.
+    std::shared_ptr<SMActivity> run() {
+        auto& environment = session_.environment();
+        if (auto* loop = session_.manualRunLoop()) {
+            auto* replay =
+                dynamic_cast<platform::TrackReplaySource*>(environment.locationService.get());
+            platform::runManualLoopPaced(*loop, speed_, kLoopStep, [&] {
+                return interrupted_ || !replay || replay->remainingFixCount() == 0;
+            });
+            // The last fix's statistics reach the activity on the next tick.
+            loop->fastForwardBy(kLoopStep);
+        } else {
+            static_cast<platform::SystemRunLoop&>(*environment.runLoop).run();
+        }
+        if (progressLine_) live_ << "\n";
+        auto activity = recorder_->currentActivity();
+        const auto state = recorder_->state();
+        if (!activity || (state != SMActivityRecorder::kActivityStateRecording &&
+                          state != SMActivityRecorder::kActivityStatePaused))
+            return nullptr;
+        recorder_->saveActivityPressed();
+        return activity;
+    }
+
+    const std::shared_ptr<SMActivityRecorder>& recorder() const { return recorder_; }
+
+  private:
+    Session& session_;
+    std::optional<double> speed_;
+    std::ostream& live_;
+    std::shared_ptr<SMActivityRecorder> recorder_;
+    platform::ObserverToken buttonsObserver_;
+    std::shared_ptr<platform::Timer> progressTimer_;
+    bool progressLine_ = false;
+    bool startPressed_ = false;
+    bool interrupted_ = false;
+};
+
+// Offers what an earlier recording left unfinished; returns it when there is one.
+std::shared_ptr<SMActivity> findUnfinishedActivity() {
+    std::shared_ptr<SMActivity> found;
+    auto observer = platform::env().notifications->addObserver(
+        kIncompleteActivityFoundNotification, [&](const platform::Notification& notification) {
+            found = std::any_cast<std::shared_ptr<SMActivity>>(notification.object);
+        });
+    SMActivityRecorder::cleanUpRecordings();
+    return found;
+}
+
+int record(Arguments& arguments, CommandIO& io) {
+    const auto speedText = arguments.value("--speed");
+    const auto typeText = arguments.value("--type");
+    const auto countDownText = arguments.value("--countdown");
+    const auto autoPauseText = arguments.value("--auto-pause");
+    const bool json = arguments.flag("--json");
+    Session session(arguments, io.err, Session::Time::ManualForReplay);
+    if (!session.ok()) return 1;
+    if (!reportUnknownOptions(arguments, io.err)) return 2;
+    const auto speed = parseSpeed(speedText, session.replaySpeed());
+    if (!speed) {
+        io.err << "quenta: --speed needs a number above 0 or 'max'\n";
+        return 2;
+    }
+    if (speedText && !session.manualRunLoop()) {
+        io.err << "quenta: --speed applies to a replayed track only\n";
+        return 2;
+    }
+    const auto countDown = wholeNumber(countDownText, kShortestCountDown, kLongestCountDown);
+    const auto autoPause = wholeNumber(autoPauseText, kShortestAutoPause, kLongestAutoPause);
+    if ((countDownText && !countDown) || (autoPauseText && !autoPause)) {
+        io.err << "quenta: --countdown takes 5 to 60 seconds and --auto-pause 30 to 90\n";
+        return 2;
+    }
+    auto profile = currentOrNewProfile();
+    if (!profile) {
+        io.err << "quenta: no profile could be made in the data directory\n";
+        return 1;
+    }
+    auto type = chooseActivityType(profile, typeText, io.err);
+    if (!type) return 2;
+
+    if (auto unfinished = findUnfinishedActivity()) {
+        io.err << "quenta: the activity " << unfinished->uuid()
+               << " was left unfinished ("
+               << SMActivityDAO().getOrderGPSDataForActivity(unfinished, true).size()
+               << " samples); it stays stored and is offered again at the next start\n";
+    }
+
+    std::vector<std::unique_ptr<TemporaryPreference>> settings;
+    settings.push_back(std::make_unique<TemporaryPreference>(SMDefaults::kCountdowntimerOn,
+                                                             countDown ? "1" : "0"));
+    if (countDown) {
+        settings.push_back(std::make_unique<TemporaryPreference>(
+            SMDefaults::kCountdowntimerSeconds,
+            std::to_string(*countDown - SMActivityRecorder::kCountDownSettingOffset)));
+        DeepSleepPreventer::setUpAudioSession(false);
+    }
+    settings.push_back(
+        std::make_unique<TemporaryPreference>(SMDefaults::kAutoPauseOn, autoPause ? "1" : "0"));
+    if (autoPause) {
+        settings.push_back(std::make_unique<TemporaryPreference>(SMDefaults::kAutoPauseSeconds,
+                                                                 std::to_string(*autoPause)));
+    }
+
+    std::ostream& live = json ? io.err : io.out;
+    io.err << "quenta: recording " << activityTypeText(type) << " from "
+           << session.environment().locationService->description() << "; Ctrl-C saves and ends\n";
+    std::shared_ptr<SMActivity> activity;
+    {
+        Recording recording(session, SMActivityConfiguration(type, nullptr), speed->factor, live);
+        platform::InterruptSignals signals(session.environment().runLoop,
+                                           [&recording](int) { recording.interrupt(); });
+        activity = recording.run();
+    }
+    settings.clear();
+    if (!activity) {
+        io.err << "quenta: no good fix came, so nothing was recorded\n";
+        return 1;
+    }
+    const auto summary = summaryJson(activity);
+    if (json) {
+        io.out << summary.dump() << "\n";
+    } else {
+        io.out << "saved " << summary["uuid"].get<std::string>() << ": "
+               << SMUnit::formatNSTimeIntervalAsNSString(activity->duration()) << ", "
+               << activity->kmDistance() << " km, " << summary["samples"] << " samples, "
+               << summary["splits"].size() << " splits\n";
+    }
+    return 0;
+}
+
+}  // namespace
+
+Command recordCommand() {
+    return Command{
+        "record", "record an activity from the positioning source, headless",
+        std::string(
+            "usage: quenta record [--type NAME] [--countdown SECONDS] [--auto-pause SECONDS]\n"
+            "                     [--speed N|max] [--json] [options]\n\n"
+            "Records an activity as the recording screen would: it starts as soon as a good fix\n"
+            "has come, shows the live statistics, and saves the activity at the end of a\n"
+            "replayed track or on Ctrl-C. Without a profile in the data directory one is made,\n"
+            "as a first start that skips registration does. An activity an earlier recording\n"
+            "left unfinished is reported and kept.\n\n"
+            "Options:\n"
+            "  --type NAME          the activity type (default: the profile's first)\n"
+            "  --countdown SECONDS  a spoken countdown of 5 to 60 seconds before recording\n"
+            "  --auto-pause SECONDS pause after 30 to 90 seconds without a new position\n"
+            "  --speed N|max        replay a track N times faster than real time, or as fast\n"
+            "                       as possible (default: the --gps speed, else real time)\n"
+            "  --json               print the saved activity as one JSON object\n") +
+            kCommonOptionsHelp,
+        record};
+}
+
+}  // namespace cli

@@ -1,0 +1,187 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "cli/command.h"
+#include "run_quenta.h"
+#include "platform/test_environment.h"
+
+namespace {
+
+using cli_test::Outcome;
+
+struct TrackPart {
+    int seconds;          // one fix a second for this long
+    double metresPerFix;  // 0: standing (no fixes pass the positioning filter)
+};
+
+class RecordCommandTest : public ::testing::Test {
+  protected:
+    ~RecordCommandTest() override { std::filesystem::remove_all(directory); }
+
+    Outcome quenta(std::vector<std::string> words) {
+        words.insert(words.end(), {"--data-dir", directory.string()});
+        return cli_test::runQuenta(words);
+    }
+
+    // A GPX track going north, one fix a second, made of `parts`.
+    std::string track(const std::string& name, const std::vector<TrackPart>& parts) {
+        const auto path = directory / name;
+        std::ofstream gpx(path);
+        gpx << "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\" "
+               "xmlns=\"http://www.topografix.com/GPX/1/1\"><trk><trkseg>\n";
+        double north = 0;
+        int second = 0;
+        for (const auto& part : parts) {
+            for (int i = 0; i < part.seconds; ++i, ++second) {
+                north += part.metresPerFix;
+                char point[200];
+                std::snprintf(point, sizeof point,
+                              "<trkpt lat=\"%.8f\" lon=\"8.5\"><ele>%d</ele>"
+                              "<time>2024-05-01T10:%02d:%02dZ</time></trkpt>\n",
+                              47.0 + north / 111'200.0, 400 + second / 60, second / 60,
+                              second % 60);
+                gpx << point;
+            }
+        }
+        gpx << "</trkseg></trk></gpx>\n";
+        return "replay:" + path.string();
+    }
+
+    std::filesystem::path directory = platform::makeTemporaryDirectory();
+};
+
+TEST_F(RecordCommandTest, RecordsAReplayedTrackAsFastAsPossibleAndHistoryListsIt) {
+    // 4 minutes at 5 m/s: 1.2 km.
+    const auto result =
+        quenta({"record", "--gps", track("run.gpx", {{240, 5}}), "--speed", "max", "--json"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    const auto saved = nlohmann::json::parse(result.out);
+    EXPECT_EQ(saved["uuid"].get<std::string>().size(), 36u);
+    EXPECT_NEAR(saved["kmDistance"].get<double>(), 1.19, 0.02);
+    EXPECT_NEAR(saved["duration"].get<double>(), 238, 3);
+    EXPECT_NEAR(saved["avgPace"].get<double>(), 200, 5) << "seconds per kilometre";
+    EXPECT_TRUE(saved["metersClimbed"].is_number());
+    EXPECT_GT(saved["burned"].get<double>(), 0);
+    EXPECT_GE(saved["samples"].get<int>(), 235);
+    ASSERT_EQ(saved["splits"].size(), 1u) << saved.dump() << " (0.74 mi: no mile split)";
+    EXPECT_EQ(saved["splits"][0]["distance"], 1);
+    EXPECT_EQ(saved["splits"][0]["distanceUnit"], 1);
+    EXPECT_NEAR(saved["splits"][0]["duration"].get<int>(), 200, 3);
+
+    const auto second = quenta({"record", "--gps", track("walk.gpx", {{60, 2}}), "--type",
+                                "walking", "--speed", "max", "--json"});
+    ASSERT_EQ(second.status, 0) << second.err;
+
+    const auto history = quenta({"history", "--json"});
+    ASSERT_EQ(history.status, 0) << history.err;
+    const auto list = nlohmann::json::parse(history.out);
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0]["uuid"], nlohmann::json::parse(second.out)["uuid"]) << "newest first";
+    EXPECT_EQ(list[0]["activityType"], "Walking");
+    EXPECT_EQ(list[1]["uuid"], saved["uuid"]);
+    EXPECT_EQ(list[1]["activityType"], "Running");
+    EXPECT_NEAR(list[1]["kmDistance"].get<double>(), saved["kmDistance"].get<double>(), 1e-9);
+    EXPECT_EQ(list[1]["duration"], saved["duration"]);
+    EXPECT_FALSE(list[1]["label"].get<std::string>().empty());
+    EXPECT_FALSE(list[1]["startTime"].get<std::string>().empty());
+
+    const auto text = quenta({"history"});
+    EXPECT_NE(text.out.find(saved["uuid"].get<std::string>()), std::string::npos) << text.out;
+}
+
+TEST_F(RecordCommandTest, AutoPauseLeavesAStandstillOutOfTheDuration) {
+    const auto gps = track("stop.gpx", {{60, 4}, {120, 0}, {60, 4}});
+    const auto without = quenta({"record", "--gps", gps, "--speed", "max", "--json"});
+    ASSERT_EQ(without.status, 0) << without.err;
+    const auto with =
+        quenta({"record", "--gps", gps, "--speed", "max", "--auto-pause", "30", "--json"});
+    ASSERT_EQ(with.status, 0) << with.err;
+    const double plain = nlohmann::json::parse(without.out)["duration"].get<double>();
+    const double paused = nlohmann::json::parse(with.out)["duration"].get<double>();
+    EXPECT_NEAR(plain, 238, 3);
+    // Paused 30 s after the last movement, resumed on the third fix after the standstill.
+    EXPECT_NEAR(paused, plain - 93, 3);
+}
+
+TEST_F(RecordCommandTest, RefusesBadOptionsClearly) {
+    const auto gps = track("short.gpx", {{10, 5}});
+    struct Case {
+        std::vector<std::string> words;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"record", "--gps", gps, "--speed", "0"}, "--speed needs a number above 0"},
+        {{"record", "--gps", gps, "--speed", "fast"}, "--speed needs a number above 0"},
+        {{"record", "--gps", "scripted", "--speed", "2"}, "--speed applies to a replayed track"},
+        {{"record", "--gps", gps, "--countdown", "3"}, "--countdown takes 5 to 60"},
+        {{"record", "--gps", gps, "--auto-pause", "91"}, "--countdown takes 5 to 60"},
+        {{"record", "--gps", gps, "--type", "rowing"}, "no activity type 'rowing'"},
+    };
+    for (const auto& c : cases) {
+        const auto result = quenta(c.words);
+        EXPECT_EQ(result.status, 2) << c.message;
+        EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+    }
+    EXPECT_EQ(quenta({"history", "--json"}).out, "[]\n") << "nothing was recorded";
+}
+
+TEST_F(RecordCommandTest, ATrackWithoutAGoodFixRecordsNothing) {
+    const auto result = quenta({"record", "--gps", track("one.gpx", {{1, 5}}), "--speed", "max"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.err.find("nothing was recorded"), std::string::npos) << result.err;
+}
+
+// The real program, killed without warning in the middle of a recording, then started again.
+TEST_F(RecordCommandTest, ARecordingKilledMidwayIsOfferedAgainWithEverySampleItSaved) {
+    const auto gps = track("long.gpx", {{1200, 3}});
+    int output[2];
+    ASSERT_EQ(pipe(output), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        dup2(output[1], STDOUT_FILENO);
+        close(output[0]);
+        const std::string binary = std::string(QUENTA_BINARY_DIR) + "/quenta";
+        execl(binary.c_str(), binary.c_str(), "record", "--gps", gps.c_str(), "--speed", "20",
+              "--data-dir", directory.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(output[1]);
+    // Progress lines end in a carriage return and carry the stored sample count.
+    std::string line;
+    int reported = 0;
+    char c;
+    while (reported < 60 && read(output[0], &c, 1) == 1) {
+        if (c != '\r' && c != '\n') {
+            line += c;
+            continue;
+        }
+        if (const auto at = line.find(" samples"); at != std::string::npos) {
+            reported = std::stoi(line.substr(line.rfind(' ', at - 1) + 1));
+        }
+        line.clear();
+    }
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    close(output[0]);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_GE(reported, 60) << "the recording did not get going";
+
+    const auto again =
+        quenta({"record", "--gps", track("next.gpx", {{20, 5}}), "--speed", "max", "--json"});
+    ASSERT_EQ(again.status, 0) << again.err;
+    const auto at = again.err.find("was left unfinished (");
+    ASSERT_NE(at, std::string::npos) << again.err;
+    const int kept = std::stoi(again.err.substr(at + std::string("was left unfinished (").size()));
+    EXPECT_GE(kept, reported);
+}
+
+}  // namespace
