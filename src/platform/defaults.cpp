@@ -144,11 +144,18 @@ bool Defaults::synchronize(std::string* error) {
     {
         std::lock_guard lock(mutex_);
         text = nlohmann::json{{"format", kFormat}, {"values", values_}}.dump(2);
-        lastWrite_ = std::chrono::steady_clock::now();
         pendingWrite_ = false;
+        // Callers flush after every write, also when the value is the one already stored; the
+        // file is only rewritten (and synced to disk) when its content would change.
+        if (text == writtenText_) return true;
+        lastWrite_ = std::chrono::steady_clock::now();
     }
     std::string reason;
-    if (writeFileAtomically(file_, text, &reason)) return true;
+    if (writeFileAtomically(file_, text, &reason)) {
+        std::lock_guard lock(mutex_);
+        writtenText_ = std::move(text);
+        return true;
+    }
     log("settings could not be saved: " + reason);
     if (error) *error = reason;
     std::lock_guard lock(mutex_);

@@ -46,7 +46,8 @@ public:
     std::optional<Date> dateForKey(const std::string& key) const;
     std::optional<Dictionary> dictionaryForKey(const std::string& key) const;
 
-    // Writes the store to its file. Returns false (and the reason in `error`) when it cannot.
+    // Writes the store to its file unless the file already holds exactly this content. Returns
+    // false (and the reason in `error`) when it cannot.
     bool synchronize(std::string* error = nullptr);
     // For callers that flush many times a second: writes at once unless the store was written
     // less than `coalesceInterval` (real time) ago; such a write is left pending and made by the
@@ -74,6 +75,8 @@ private:
     std::chrono::steady_clock::duration coalesceInterval_ = std::chrono::seconds(1);
     std::optional<std::chrono::steady_clock::time_point> lastWrite_;
     bool pendingWrite_ = false;
+    // What the last successful write put in the file.
+    std::string writtenText_;
 };
 
 }  // namespace platform

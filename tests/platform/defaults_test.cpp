@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
 #include <sstream>
 
@@ -169,6 +171,34 @@ TEST_F(DefaultsTest, APlainSynchronizeWritesWhatACoalescedOneLeftPending) {
     ASSERT_TRUE(defaults.synchronize());
     EXPECT_FALSE(defaults.hasPendingWrite());
     EXPECT_TRUE(Defaults(file).boolForKey("flag"));
+}
+
+}  // namespace
+
+namespace {
+
+ino_t inodeOf(const std::filesystem::path& path) {
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 ? status.st_ino : 0;
+}
+
+// Callers flush after every write, even of the value already stored (the current-profile choice
+// is written on every read of the profile); such a flush must not rewrite and sync the file.
+TEST_F(DefaultsTest, SynchronizeRewritesTheFileOnlyWhenItsContentChanges) {
+    Defaults defaults(file);
+    defaults.setString("profile", "A");
+    ASSERT_TRUE(defaults.synchronize());
+    const ino_t written = inodeOf(file);
+    ASSERT_NE(written, 0u);
+
+    defaults.setString("profile", "A");
+    ASSERT_TRUE(defaults.synchronize());
+    EXPECT_EQ(inodeOf(file), written) << "same content: the file is left alone";
+
+    defaults.setString("profile", "B");
+    ASSERT_TRUE(defaults.synchronize());
+    EXPECT_NE(inodeOf(file), written) << "a new file is renamed over the old one";
+    EXPECT_EQ(Defaults(file).stringForKey("profile"), "B");
 }
 
 }  // namespace
