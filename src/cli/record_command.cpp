@@ -8,6 +8,7 @@
 #include <ostream>
 
 #include "cli/activity_type_text.h"
+#include "cli/record_workout.h"
 #include "cli/session.h"
 #include "data/activity_dao.h"
 #include "data/profile_dao.h"
@@ -137,7 +138,7 @@ std::string statisticsLine(SMActivityRecorder& recorder) {
     return line;
 }
 
-nlohmann::json summaryJson(const std::shared_ptr<SMActivity>& activity) {
+nlohmann::json summaryJson(const std::shared_ptr<SMActivity>& activity, nlohmann::json workout) {
     SMActivityDAO dao;
     nlohmann::json splits = nlohmann::json::array();
     for (const auto& split : dao.getOrderedSMSplitsWithActivity(activity, true)) {
@@ -152,7 +153,8 @@ nlohmann::json summaryJson(const std::shared_ptr<SMActivity>& activity) {
             {"burned", activity->burned()},
             {"avgPace", activity->avgPace()},
             {"samples", dao.getOrderGPSDataForActivity(activity, true).size()},
-            {"splits", splits}};
+            {"splits", splits},
+            {"workout", std::move(workout)}};
 }
 
 // One recording from the first good fix to the end of the track or an interruption.
@@ -172,6 +174,13 @@ class Recording {
                 startPressed_ = true;
                 session_.environment().runLoop->post(
                     [this] { recorder_->startStopButtonPressed(); });
+            });
+        // A completed workout has saved the activity already; the recording ends there.
+        workoutObserver_ = environment.notifications->addObserver(
+            kGoToActivityDetailScreenNotification, [this](const platform::Notification&) {
+                workoutCompleted_ = true;
+                if (!session_.manualRunLoop())
+                    static_cast<platform::SystemRunLoop&>(*session_.environment().runLoop).stop();
             });
         const double interval = speed_ ? std::max(1.0, *speed_) : kFastProgressSeconds;
         progressLine_ = !speed_ || *speed_ > 1;
@@ -203,15 +212,17 @@ class Recording {
             auto* replay =
                 dynamic_cast<platform::TrackReplaySource*>(environment.locationService.get());
             platform::runManualLoopPaced(*loop, speed_, kLoopStep, [&] {
-                return interrupted_ || !replay || replay->remainingFixCount() == 0;
+                return interrupted_ || workoutCompleted_ || !replay ||
+                       replay->remainingFixCount() == 0;
             });
             // The last fix's statistics reach the activity on the next tick.
-            loop->fastForwardBy(kLoopStep);
+            if (!workoutCompleted_) loop->fastForwardBy(kLoopStep);
         } else {
             static_cast<platform::SystemRunLoop&>(*environment.runLoop).run();
         }
         if (progressLine_) live_ << "\n";
         auto activity = recorder_->currentActivity();
+        if (workoutCompleted_) return activity;
         const auto state = recorder_->state();
         if (!activity || (state != SMActivityRecorder::kActivityStateRecording &&
                           state != SMActivityRecorder::kActivityStatePaused))
@@ -221,6 +232,7 @@ class Recording {
     }
 
     const std::shared_ptr<SMActivityRecorder>& recorder() const { return recorder_; }
+    bool workoutCompleted() const { return workoutCompleted_; }
 
   private:
     Session& session_;
@@ -228,10 +240,12 @@ class Recording {
     std::ostream& live_;
     std::shared_ptr<SMActivityRecorder> recorder_;
     platform::ObserverToken buttonsObserver_;
+    platform::ObserverToken workoutObserver_;
     std::shared_ptr<platform::Timer> progressTimer_;
     bool progressLine_ = false;
     bool startPressed_ = false;
     bool interrupted_ = false;
+    bool workoutCompleted_ = false;
 };
 
 // Offers what an earlier recording left unfinished; returns it when there is one.
@@ -251,6 +265,7 @@ int record(Arguments& arguments, CommandIO& io) {
     const auto countDownText = arguments.value("--countdown");
     const auto autoPauseText = arguments.value("--auto-pause");
     const bool json = arguments.flag("--json");
+    const auto workoutOptions = WorkoutOptions::read(arguments);
     Session session(arguments, io.err, Session::Time::ManualForReplay);
     if (!session.ok()) return 1;
     if (!reportUnknownOptions(arguments, io.err)) return 2;
@@ -276,10 +291,11 @@ int record(Arguments& arguments, CommandIO& io) {
     }
     auto type = chooseActivityType(profile, typeText, io.err);
     if (!type) return 2;
+    const auto workout = chooseWorkout(workoutOptions, io.err);
+    if (!workout.ok) return 2;
 
     if (auto unfinished = findUnfinishedActivity()) {
-        io.err << "quenta: the activity " << unfinished->uuid()
-               << " was left unfinished ("
+        io.err << "quenta: the activity " << unfinished->uuid() << " was left unfinished ("
                << SMActivityDAO().getOrderGPSDataForActivity(unfinished, true).size()
                << " samples); it stays stored and is offered again at the next start\n";
     }
@@ -304,25 +320,34 @@ int record(Arguments& arguments, CommandIO& io) {
     io.err << "quenta: recording " << activityTypeText(type) << " from "
            << session.environment().locationService->description() << "; Ctrl-C saves and ends\n";
     std::shared_ptr<SMActivity> activity;
+    nlohmann::json workoutSummary;
     {
-        Recording recording(session, SMActivityConfiguration(type, nullptr), speed->factor, live);
+        Recording recording(session, SMActivityConfiguration(type, workout.workout), speed->factor,
+                            live);
         platform::InterruptSignals signals(session.environment().runLoop,
                                            [&recording](int) { recording.interrupt(); });
         activity = recording.run();
+        workoutSummary = workoutJson(workout.workout, recording.workoutCompleted(),
+                                     *recording.recorder()->realTimeActivityStats());
     }
     settings.clear();
     if (!activity) {
         io.err << "quenta: no good fix came, so nothing was recorded\n";
         return 1;
     }
-    const auto summary = summaryJson(activity);
+    const auto summary = summaryJson(activity, workoutSummary);
     if (json) {
         io.out << summary.dump() << "\n";
     } else {
         io.out << "saved " << summary["uuid"].get<std::string>() << ": "
                << SMUnit::formatNSTimeIntervalAsNSString(activity->duration()) << ", "
                << activity->kmDistance() << " km, " << summary["samples"] << " samples, "
-               << summary["splits"].size() << " splits\n";
+               << summary["splits"].size() << " splits";
+        if (!workoutSummary.is_null()) {
+            io.out << "; workout " << workoutSummary["type"].get<std::string>()
+                   << (workoutSummary["completed"].get<bool>() ? " completed" : " not completed");
+        }
+        io.out << "\n";
     }
     return 0;
 }
@@ -334,19 +359,32 @@ Command recordCommand() {
         "record", "record an activity from the positioning source, headless",
         std::string(
             "usage: quenta record [--type NAME] [--countdown SECONDS] [--auto-pause SECONDS]\n"
-            "                     [--speed N|max] [--json] [options]\n\n"
+            "                     [--goal-distance KM | --goal-time SECONDS | --interval NAME |\n"
+            "                      --race UUID [--ahead SECONDS]] [--speed N|max] [--json]\n"
+            "                     [options]\n\n"
             "Records an activity as the recording screen would: it starts as soon as a good fix\n"
             "has come, shows the live statistics, and saves the activity at the end of a\n"
             "replayed track or on Ctrl-C. Without a profile in the data directory one is made,\n"
             "as a first start that skips registration does. An activity an earlier recording\n"
-            "left unfinished is reported and kept.\n\n"
+            "left unfinished is reported and kept. With a workout, the recording also ends (and\n"
+            "is saved) when the workout is complete.\n\n"
             "Options:\n"
             "  --type NAME          the activity type (default: the profile's first)\n"
             "  --countdown SECONDS  a spoken countdown of 5 to 60 seconds before recording\n"
             "  --auto-pause SECONDS pause after 30 to 90 seconds without a new position\n"
             "  --speed N|max        replay a track N times faster than real time, or as fast\n"
             "                       as possible (default: the --gps speed, else real time)\n"
-            "  --json               print the saved activity as one JSON object\n") +
+            "  --goal-distance KM   a distance goal in kilometres, stored as a new goal workout\n"
+            "  --goal-time SECONDS  a time goal, stored as a new goal workout\n"
+            "  --interval NAME      the profile's stored interval training of that name\n"
+            "  --race UUID          race against a finished activity of the profile\n"
+            "  --ahead SECONDS      with --race: the lead to aim for (default 0)\n"
+            "  --json               print the saved activity as one JSON object; its \"workout\"\n"
+            "                       is null or {\"type\": \"goal\"|\"interval\"|\"race\",\n"
+            "                       \"completed\": true|false}, a race adding \"aheadByDistance\"\n"
+            "                       (the user's distance minus the track's, in the profile's\n"
+            "                       unit) and \"aheadByTime\" (the user's elapsed seconds minus\n"
+            "                       the track's)\n") +
             kCommonOptionsHelp,
         record};
 }

@@ -9,8 +9,8 @@
 #include <sstream>
 
 #include "cli/command.h"
-#include "run_quenta.h"
 #include "platform/test_environment.h"
+#include "run_quenta.h"
 
 namespace {
 
@@ -126,6 +126,87 @@ TEST_F(RecordCommandTest, RefusesBadOptionsClearly) {
     };
     for (const auto& c : cases) {
         const auto result = quenta(c.words);
+        EXPECT_EQ(result.status, 2) << c.message;
+        EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+    }
+    EXPECT_EQ(quenta({"history", "--json"}).out, "[]\n") << "nothing was recorded";
+}
+
+TEST_F(RecordCommandTest, AGoalOnTheBundledRunEndsTheRecordingWhenReached) {
+    const auto result =
+        quenta({"record", "--gps", "replay", "--speed", "max", "--goal-distance", "1", "--json"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    const auto saved = nlohmann::json::parse(result.out);
+    EXPECT_EQ(saved["workout"], (nlohmann::json{{"type", "goal"}, {"completed", true}}));
+    EXPECT_NEAR(saved["kmDistance"].get<double>(), 1, 0.02) << "not the whole 12.8 km";
+    const auto history = nlohmann::json::parse(quenta({"history", "--json"}).out);
+    ASSERT_EQ(history.size(), 1u);
+
+    const auto timed = quenta(
+        {"record", "--gps", track("run.gpx", {{240, 5}}), "--speed", "max", "--goal-time", "600"});
+    ASSERT_EQ(timed.status, 0) << timed.err;
+    EXPECT_NE(timed.out.find("workout goal not completed"), std::string::npos) << timed.out;
+
+    // A stored training of the first start, its 2-minute warm-up not over when the track ends.
+    const auto interval = quenta({"record", "--gps", track("short.gpx", {{60, 4}}), "--speed",
+                                  "max", "--interval", "Alternating Pace Every 1 Min", "--json"});
+    ASSERT_EQ(interval.status, 0) << interval.err;
+    EXPECT_EQ(nlohmann::json::parse(interval.out)["workout"],
+              (nlohmann::json{{"type", "interval"}, {"completed", false}}));
+    const auto plain =
+        quenta({"record", "--gps", track("plain.gpx", {{10, 5}}), "--speed", "max", "--json"});
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    EXPECT_TRUE(nlohmann::json::parse(plain.out)["workout"].is_null());
+}
+
+TEST_F(RecordCommandTest, ARaceAgainstAnEarlierRecordingTellsTheLag) {
+    const auto first =
+        quenta({"record", "--gps", track("fast.gpx", {{240, 5}}), "--speed", "max", "--json"});
+    ASSERT_EQ(first.status, 0) << first.err;
+    const auto uuid = nlohmann::json::parse(first.out)["uuid"].get<std::string>();
+
+    // Slower over the same 1.2 km: 300 s instead of 240 s.
+    const auto gps = track("slow.gpx", {{400, 4}});
+    const auto race = quenta({"record", "--gps", gps, "--speed", "max", "--race", uuid, "--json"});
+    ASSERT_EQ(race.status, 0) << race.err;
+    const auto workout = nlohmann::json::parse(race.out)["workout"];
+    EXPECT_EQ(workout["type"], "race");
+    EXPECT_EQ(workout["completed"], true);
+    // Level at the end; the user's elapsed time is 60 s longer than the track's.
+    EXPECT_NEAR(workout["aheadByDistance"].get<double>(), 0, 0.01) << workout.dump();
+    EXPECT_NEAR(workout["aheadByTime"].get<double>(), 60, 2) << workout.dump();
+    EXPECT_NEAR(nlohmann::json::parse(race.out)["kmDistance"].get<double>(), 1.2, 0.03);
+
+    const auto again = quenta(
+        {"record", "--gps", gps, "--speed", "max", "--race", uuid, "--ahead", "30", "--json"});
+    ASSERT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(nlohmann::json::parse(again.out)["workout"]["type"], "race");
+}
+
+TEST_F(RecordCommandTest, RefusesWorkoutsThatContradictOrDoNotExist) {
+    const auto gps = track("short.gpx", {{10, 5}});
+    struct Case {
+        std::vector<std::string> words;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"--goal-distance", "5", "--goal-time", "600"}, "choose one workout"},
+        {{"--interval", "hills", "--race", "x"}, "choose one workout"},
+        {{"--ahead", "30"}, "--ahead goes with --race"},
+        {{"--goal-distance", "0"}, "--goal-distance needs kilometres above 0"},
+        {{"--goal-distance", "nan"}, "--goal-distance needs kilometres above 0"},
+        {{"--goal-time", "1.5"}, "--goal-time needs whole seconds above 0"},
+        {{"--interval", "hills"},
+         "no interval training 'hills'; the profile has: 'Pace Changes Every 0.5 Mile ' "
+         "'Alternating Pace Every 1 Min' 'Sports Conditioning'"},
+        {{"--interval", "alternating pace every 1 min"}, "no interval training"},
+        {{"--race", "not-a-uuid"}, "no finished activity not-a-uuid"},
+        {{"--race", "x", "--ahead", "-5"}, "--ahead needs whole seconds"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> words = {"record", "--gps", gps, "--speed", "max"};
+        words.insert(words.end(), c.words.begin(), c.words.end());
+        const auto result = quenta(words);
         EXPECT_EQ(result.status, 2) << c.message;
         EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
     }

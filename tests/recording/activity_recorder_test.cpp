@@ -75,25 +75,6 @@ class CountDownTest : public RecorderTest {
         setPreference(SMDefaults::kCountdowntimerOn, "1");
     }
 
-    std::vector<std::string> spokenClips() {
-        std::map<platform::AudioOutput::SourceId, std::string> names;
-        for (const auto& [path, source] : SMOpenALManager::sharedAudioManager()->soundReferences())
-            names[source] = std::filesystem::path(path).stem().string();
-        std::vector<std::string> spoken;
-        for (const auto& start : environment.audioOutput().starts())
-            spoken.push_back(names[start.source]);
-        return spoken;
-    }
-
-    // `count` clips spoken from the `from`th on (fewer when fewer were).
-    std::vector<std::string> spokenClips(std::size_t from, std::size_t count) {
-        const auto all = spokenClips();
-        const auto begin = std::min(from, all.size());
-        const auto end = std::min(from + count, all.size());
-        return std::vector<std::string>(all.begin() + static_cast<long>(begin),
-                                        all.begin() + static_cast<long>(end));
-    }
-
     static std::vector<std::string> clipsOf(const std::vector<int>& numbers) {
         std::vector<std::string> clips;
         for (int number : numbers) {

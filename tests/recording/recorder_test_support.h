@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <any>
+#include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +17,7 @@
 #include "recording/activity_recorder.h"
 #include "recording/gps_location_manager.h"
 #include "recording/recorder_notifications.h"
+#include "voice/openal_manager.h"
 #include "voice/profile_preference.h"
 
 namespace recording_test {
@@ -73,6 +77,26 @@ class RecorderTest : public ::testing::Test {
         ASSERT_EQ(recorder->state(), SMActivityRecorder::kActivityStateRecording);
     }
     void advance(double seconds) { environment.loop().fastForwardBy(seconds); }
+
+    // Names of the clips started on the silent output so far, in order.
+    std::vector<std::string> spokenClips() {
+        std::map<platform::AudioOutput::SourceId, std::string> names;
+        for (const auto& [path, source] : SMOpenALManager::sharedAudioManager()->soundReferences())
+            names[source] = std::filesystem::path(path).stem().string();
+        std::vector<std::string> spoken;
+        for (const auto& start : environment.audioOutput().starts())
+            spoken.push_back(names[start.source]);
+        return spoken;
+    }
+
+    // `count` clips spoken from the `from`th on (fewer when fewer were).
+    std::vector<std::string> spokenClips(std::size_t from, std::size_t count) {
+        const auto all = spokenClips();
+        const auto begin = std::min(from, all.size());
+        const auto end = std::min(from + count, all.size());
+        return std::vector<std::string>(all.begin() + static_cast<long>(begin),
+                                        all.begin() + static_cast<long>(end));
+    }
 
     std::vector<std::shared_ptr<SMGPSData>> samples(const std::shared_ptr<SMActivity>& activity) {
         return dao.getOrderGPSDataForActivity(activity, true);
