@@ -50,4 +50,15 @@ std::vector<std::string> Arguments::unknownOptions() const {
     return result;
 }
 
+std::optional<std::int64_t> wholeNumberIn(const std::string& text, std::int64_t lowest,
+                                          std::int64_t highest) {
+    try {
+        std::size_t used = 0;
+        const long long value = std::stoll(text, &used);
+        if (used == text.size() && value >= lowest && value <= highest) return value;
+    } catch (const std::exception&) {
+    }
+    return std::nullopt;
+}
+
 }  // namespace cli

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <set>
 #include <string>
@@ -27,5 +28,9 @@ private:
     std::set<std::size_t> consumed_;
     std::optional<std::string> missingValue_;
 };
+
+// The whole number an option's text spells, when it lies in [lowest, highest]; nothing else.
+std::optional<std::int64_t> wholeNumberIn(const std::string& text, std::int64_t lowest,
+                                          std::int64_t highest);
 
 }  // namespace cli

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cmath>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 #include <ostream>
@@ -89,35 +88,13 @@ class TemporaryPreference {
     std::optional<std::string> previous_;
 };
 
-std::optional<int> wholeNumber(const std::optional<std::string>& text, int lowest, int highest) {
-    if (!text) return std::nullopt;
-    try {
-        std::size_t used = 0;
-        const int value = std::stoi(*text, &used);
-        if (used == text->size() && value >= lowest && value <= highest) return value;
-    } catch (const std::exception&) {
-    }
-    return std::nullopt;
-}
-
-struct Speed {
-    std::optional<double> factor;  // none: as fast as possible
-};
-
-std::optional<Speed> parseSpeed(const std::optional<std::string>& text,
-                                const platform::ReplaySpeed& asked) {
-    if (!text) {
-        if (asked.asFastAsPossible) return Speed{};
-        return Speed{asked.factor};
-    }
-    if (*text == "max") return Speed{};
-    try {
-        std::size_t used = 0;
-        const double factor = std::stod(*text, &used);
-        if (used == text->size() && factor > 0 && std::isfinite(factor)) return Speed{factor};
-    } catch (const std::exception&) {
-    }
-    return std::nullopt;
+// The replay speed: --speed when given, else what --gps asked for. Nothing for a bad --speed.
+std::optional<platform::ReplaySpeed> replaySpeed(const std::optional<std::string>& text,
+                                                 const platform::ReplaySpeed& asked) {
+    if (!text) return asked;
+    platform::ReplaySpeed speed;
+    if (!platform::parseReplaySpeed(*text, speed, nullptr)) return std::nullopt;
+    return speed;
 }
 
 std::string statisticsLine(SMActivityRecorder& recorder) {
@@ -269,7 +246,7 @@ int record(Arguments& arguments, CommandIO& io) {
     Session session(arguments, io.err, Session::Time::ManualForReplay);
     if (!session.ok()) return 1;
     if (!reportUnknownOptions(arguments, io.err)) return 2;
-    const auto speed = parseSpeed(speedText, session.replaySpeed());
+    const auto speed = replaySpeed(speedText, session.replaySpeed());
     if (!speed) {
         io.err << "quenta: --speed needs a number above 0 or 'max'\n";
         return 2;
@@ -278,8 +255,12 @@ int record(Arguments& arguments, CommandIO& io) {
         io.err << "quenta: --speed applies to a replayed track only\n";
         return 2;
     }
-    const auto countDown = wholeNumber(countDownText, kShortestCountDown, kLongestCountDown);
-    const auto autoPause = wholeNumber(autoPauseText, kShortestAutoPause, kLongestAutoPause);
+    const auto countDown =
+        countDownText ? wholeNumberIn(*countDownText, kShortestCountDown, kLongestCountDown)
+                      : std::nullopt;
+    const auto autoPause =
+        autoPauseText ? wholeNumberIn(*autoPauseText, kShortestAutoPause, kLongestAutoPause)
+                      : std::nullopt;
     if ((countDownText && !countDown) || (autoPauseText && !autoPause)) {
         io.err << "quenta: --countdown takes 5 to 60 seconds and --auto-pause 30 to 90\n";
         return 2;
@@ -322,8 +303,9 @@ int record(Arguments& arguments, CommandIO& io) {
     std::shared_ptr<SMActivity> activity;
     nlohmann::json workoutSummary;
     {
-        Recording recording(session, SMActivityConfiguration(type, workout.workout), speed->factor,
-                            live);
+        const auto factor =
+            speed->asFastAsPossible ? std::nullopt : std::optional<double>(speed->factor);
+        Recording recording(session, SMActivityConfiguration(type, workout.workout), factor, live);
         platform::InterruptSignals signals(session.environment().runLoop,
                                            [&recording](int) { recording.interrupt(); });
         activity = recording.run();

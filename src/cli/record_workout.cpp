@@ -1,12 +1,12 @@
 #include "cli/record_workout.h"
 
-#include <cmath>
 #include <cstdio>
 
 #include "data/activity_dao.h"
 #include "data/unit.h"
 #include "data/work_out_dao.h"
 #include "platform/environment.h"
+#include "platform/number_text.h"
 #include "stats/race_against_real_time_stats.h"
 #include "stats/workout_calculator.h"
 
@@ -20,27 +20,12 @@ constexpr std::int64_t kDistanceGoal = 0;
 constexpr std::int64_t kTimeGoal = 1;
 constexpr std::int64_t kFinishedActivityState = 4;
 // Longer than anyone records: keeps the numbers far from overflowing.
-constexpr double kLongestGoalSeconds = 7 * 86400;
+constexpr std::int64_t kLongestGoalSeconds = 7 * 86400;
 constexpr double kLongestGoalKilometres = 100'000;
 
 std::optional<double> positiveNumber(const std::string& text, double highest) {
-    try {
-        std::size_t used = 0;
-        const double value = std::stod(text, &used);
-        if (used == text.size() && std::isfinite(value) && value > 0 && value <= highest)
-            return value;
-    } catch (const std::exception&) {
-    }
-    return std::nullopt;
-}
-
-std::optional<std::int64_t> wholeSeconds(const std::string& text, std::int64_t lowest) {
-    try {
-        std::size_t used = 0;
-        const long long value = std::stoll(text, &used);
-        if (used == text.size() && value >= lowest && value <= kLongestGoalSeconds) return value;
-    } catch (const std::exception&) {
-    }
+    const auto value = platform::parseFiniteNumber(text);
+    if (value && *value > 0 && *value <= highest) return value;
     return std::nullopt;
 }
 
@@ -121,7 +106,7 @@ WorkoutChoice chooseWorkout(const WorkoutOptions& options, std::ostream& err) {
         return WorkoutChoice{true, workout};
     }
     if (options.goalTime) {
-        const auto seconds = wholeSeconds(*options.goalTime, 1);
+        const auto seconds = wholeNumberIn(*options.goalTime, 1, kLongestGoalSeconds);
         if (!seconds) return failed(err, "--goal-time needs whole seconds above 0");
         auto workout =
             storeGoal(kTimeGoal, static_cast<double>(*seconds),
@@ -132,8 +117,8 @@ WorkoutChoice chooseWorkout(const WorkoutOptions& options, std::ostream& err) {
     }
     if (options.interval) return intervalTraining(*options.interval, err);
     if (options.race) {
-        const auto ahead =
-            options.ahead ? wholeSeconds(*options.ahead, 0) : std::optional<std::int64_t>(0);
+        const auto ahead = options.ahead ? wholeNumberIn(*options.ahead, 0, kLongestGoalSeconds)
+                                         : std::optional<std::int64_t>(0);
         if (!ahead) return failed(err, "--ahead needs whole seconds, 0 or more");
         return race(*options.race, *ahead, err);
     }

@@ -18,20 +18,6 @@ bool fail(std::string* error, std::string text) {
     return false;
 }
 
-bool parseSpeed(std::string_view value, ReplaySpeed& speed, std::string* error) {
-    if (value == "max") {
-        speed = ReplaySpeed{1, true};
-        return true;
-    }
-    const auto factor = parseFiniteNumber(value);
-    if (!factor || *factor <= 0) {
-        return fail(error,
-                    "speed must be a positive number or max, not '" + std::string(value) + "'");
-    }
-    speed = ReplaySpeed{*factor, false};
-    return true;
-}
-
 bool parseInteger(std::string_view value, int& result) {
     const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), result);
     return ec == std::errc() && end == value.data() + value.size();
@@ -54,7 +40,7 @@ bool parseFileOptions(std::string_view rest, LocationSourceOption& source, bool 
         const auto key = option.substr(0, equals);
         const auto value = option.substr(equals + 1);
         if (key == "speed") {
-            if (!parseSpeed(value, source.speed, error)) return false;
+            if (!parseReplaySpeed(value, source.speed, error)) return false;
         } else if (key == "baud" && takesBaud) {
             int baud = 0;
             if (!parseInteger(value, baud) || !isSupportedBaudRate(baud)) {
@@ -97,6 +83,20 @@ bool parseGpsdAddress(std::string_view rest, LocationSourceOption& source, std::
 }
 
 }  // namespace
+
+bool parseReplaySpeed(std::string_view value, ReplaySpeed& speed, std::string* error) {
+    if (value == "max") {
+        speed = ReplaySpeed{1, true};
+        return true;
+    }
+    const auto factor = parseFiniteNumber(value);
+    if (!factor || *factor <= 0) {
+        return fail(error,
+                    "speed must be a positive number or max, not '" + std::string(value) + "'");
+    }
+    speed = ReplaySpeed{*factor, false};
+    return true;
+}
 
 std::string defaultLocationSourceOption() {
     return "replay:" + (resourcesDirectory() / "tracks" / "garmin-activity.gpx").string();

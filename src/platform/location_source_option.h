@@ -29,6 +29,9 @@ struct LocationSourceOption {
     std::string port = "2947";
 };
 
+// Reads a replay speed: a positive number or "max". False (and why in `error`) for anything else.
+bool parseReplaySpeed(std::string_view text, ReplaySpeed& speed, std::string* error);
+
 // The bundled track replayed in real time: what Quenta runs on when no source is chosen.
 std::string defaultLocationSourceOption();
 

@@ -6,17 +6,10 @@
 
 #include "stats/unit_factors.h"
 
-namespace {
-
-constexpr int kKilometres = 1;
-constexpr int kFeet = 1;
-
-}  // namespace
-
 void updateActivitySummary(SMActivity& activity, const SMGeneralRealTimeMetrics& metrics,
                            const SMRealTimeContext& context) {
-    const bool miles = context.currentUnit() != kKilometres;
-    const bool feet = context.currentAltitudeUnit() == kFeet;
+    const bool miles = context.currentUnit() != stats::kKilometreUnit;
+    const bool feet = context.currentAltitudeUnit() == stats::kFeetUnit;
     activity.setDuration(std::trunc(metrics.statTotalElapsedTime()));
     activity.setBurned(metrics.statCaloriesBurned());
     activity.setKmDistance(metrics.statDistance() / (miles ? stats::kMilesPerKilometre : 1.0));
@@ -28,7 +21,7 @@ void updateActivitySummary(SMActivity& activity, const SMGeneralRealTimeMetrics&
 void SMActivitySplits::recalculateSplits(SMRealTimeContext& context,
                                          SMGeneralRealTimeMetrics& metrics) {
     const double distance = metrics.statDistance();
-    const bool kilometres = context.currentUnit() == kKilometres;
+    const bool kilometres = context.currentUnit() == stats::kKilometreUnit;
     const double km = kilometres ? distance : distance / stats::kMilesPerKilometre;
     const double miles = kilometres ? distance * stats::kMilesPerKilometre : distance;
     cutSplit(km, kKilometreSplit, kmsplits_, statLastSplitElapsedTimeKM_, context, metrics);
@@ -50,7 +43,7 @@ void SMActivitySplits::cutSplit(double distance, int distanceUnit, float& splitC
     split->setDistanceUnit(distanceUnit);
     split->setDuration(static_cast<std::int64_t>(metrics.statTotalElapsedTime() - lastSplitTime));
     lastSplitTime = metrics.statTotalElapsedTime();
-    const int liveUnit = context.currentUnit() == kKilometres ? kKilometreSplit : kMileSplit;
+    const int liveUnit = context.currentUnit() == stats::kKilometreUnit ? kKilometreSplit : kMileSplit;
     if (distanceUnit == liveUnit) metrics.splits().push_back(split);
 }
 

@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr int kKilometres = 1;
-constexpr int kFeet = 1;
 // Speeds (units per hour) that a single step may rise or fall and still count as a new maximum;
 // larger jumps are positioning noise.
 constexpr float kMaxSpeedJumpKilometresPerHour = 3;
@@ -69,8 +67,8 @@ void SMGeneralRealTimeMetrics::resetStatsWithIncompleteActivity(
         return;
     }
     resetSharedState();
-    const bool miles = realTimeContext_->currentUnit() != kKilometres;
-    const bool feet = realTimeContext_->currentAltitudeUnit() == kFeet;
+    const bool miles = realTimeContext_->currentUnit() != stats::kKilometreUnit;
+    const bool feet = realTimeContext_->currentAltitudeUnit() == stats::kFeetUnit;
     statTotalElapsedTime_ = activity->duration();
     statSteps_ = activity->steps();
     // Stored per kilometre; a mile takes 1/0.62 times as long.
@@ -150,7 +148,7 @@ double SMGeneralRealTimeMetrics::elapsedTime(
 }
 
 void SMGeneralRealTimeMetrics::updateCurrentAndMaximumSpeed(LoadedSegment current) {
-    const bool kilometres = realTimeContext_->currentUnit() == kKilometres;
+    const bool kilometres = realTimeContext_->currentUnit() == stats::kKilometreUnit;
     if (current.count < 2) {
         previousStatCurrentSpeed_ = statCurrentSpeed_;
         statCurrentSpeed_ = 0;
@@ -190,7 +188,7 @@ void SMGeneralRealTimeMetrics::updateDistance(const std::vector<LoadedSegment>& 
     double metres = 0;
     for (const auto& segment : loaded) metres += segment.samples->distanceOfFirst(segment.count);
     if (metres > 0) {
-        const bool miles = realTimeContext_->currentUnit() != kKilometres;
+        const bool miles = realTimeContext_->currentUnit() != stats::kKilometreUnit;
         statDistance_ = static_cast<float>(metres * stats::kKilometresPerMetre *
                                            (miles ? stats::kMilesPerKilometre : 1));
     } else {
@@ -210,7 +208,7 @@ void SMGeneralRealTimeMetrics::updateAverages() {
 
 void SMGeneralRealTimeMetrics::updateCalories(const SMActivity& activity) {
     if (!(statCurrentSpeed_ > 0)) return;
-    const bool kilometres = realTimeContext_->currentUnit() == kKilometres;
+    const bool kilometres = realTimeContext_->currentUnit() == stats::kKilometreUnit;
     const float milesPerHour =
         kilometres ? static_cast<float>(statAverageSpeed_ * stats::kMilesPerKilometre)
                    : statAverageSpeed_;
@@ -227,7 +225,7 @@ void SMGeneralRealTimeMetrics::updateClimb(const std::vector<LoadedSegment>& loa
     double metres = 0;
     for (const auto& segment : loaded) metres += segment.samples->climbOfFirst(segment.count);
     if (metres > 0) {
-        const bool feet = realTimeContext_->currentAltitudeUnit() == kFeet;
+        const bool feet = realTimeContext_->currentAltitudeUnit() == stats::kFeetUnit;
         statClimbed_ = static_cast<float>(metres * (feet ? stats::kFeetPerMetre : 1));
     } else {
         statClimbed_ = 0;

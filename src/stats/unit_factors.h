@@ -12,6 +12,8 @@ inline constexpr float kMilesPerHourPerMetrePerSecond = 2.2369362f;
 
 // Distance unit code of the context for kilometres; every other code means miles.
 inline constexpr int kKilometreUnit = 1;
+// Altitude unit code of the context for feet; every other code means metres.
+inline constexpr int kFeetUnit = 1;
 
 // `kilometres` in the distance unit `distanceUnit`.
 inline constexpr double kilometresInUnit(double kilometres, int distanceUnit) {

@@ -48,15 +48,15 @@ TEST(LocationSourceOptionTest, ReadsEveryForm) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         std::string error;
-        const auto spec = platform::parseLocationSourceOption(c.text, &error);
-        ASSERT_TRUE(spec) << error;
-        EXPECT_EQ(spec->kind, c.kind);
-        EXPECT_EQ(spec->path.string(), c.path);
-        EXPECT_DOUBLE_EQ(spec->speed.factor, c.speed);
-        EXPECT_EQ(spec->speed.asFastAsPossible, c.max);
-        EXPECT_EQ(spec->baud, c.baud);
-        EXPECT_EQ(spec->host, c.host);
-        EXPECT_EQ(spec->port, c.port);
+        const auto source = platform::parseLocationSourceOption(c.text, &error);
+        ASSERT_TRUE(source) << error;
+        EXPECT_EQ(source->kind, c.kind);
+        EXPECT_EQ(source->path.string(), c.path);
+        EXPECT_DOUBLE_EQ(source->speed.factor, c.speed);
+        EXPECT_EQ(source->speed.asFastAsPossible, c.max);
+        EXPECT_EQ(source->baud, c.baud);
+        EXPECT_EQ(source->host, c.host);
+        EXPECT_EQ(source->port, c.port);
     }
 }
 
