@@ -22,12 +22,6 @@ namespace {
 constexpr std::int64_t kStateWaitingOnGps = 0;
 constexpr std::int64_t kStatePaused = 5;
 
-// Phrase actions.
-constexpr int kActionCompleted = 0;
-constexpr int kActionPaused = 1;
-constexpr int kActionResumed = 2;
-constexpr int kActionStarted = 3;
-
 // Unit codes that add no unit word: the reading of a duration, and of calories.
 constexpr int kDurationReading = 8;
 constexpr int kCountReading = 11;
@@ -125,10 +119,11 @@ void SMActivityAudioFeedback::activityChanged() {
             speakSummary();
             return;
         case kStatePaused:
-            soundPlayer_->sayAction(kActionPaused);
+            soundPlayer_->sayAction(voice::kActionActivityPaused);
             break;
         case SMRealTimeContext::kStateRecording:
-            soundPlayer_->sayAction(previous == kStatePaused ? kActionResumed : kActionStarted);
+            soundPlayer_->sayAction(previous == kStatePaused ? voice::kActionActivityResumed
+                                                           : voice::kActionActivityStarted);
             break;
         default:
             return;
@@ -201,7 +196,7 @@ SMAudioStatsSnapshot SMActivityAudioFeedback::loadAudioStatsSnapshot() const {
 }
 
 void SMActivityAudioFeedback::speakSummary() {
-    soundPlayer_->sayAction(kActionCompleted);
+    soundPlayer_->sayAction(voice::kActionActivityCompleted);
     speakSummaryWithoutAction();
 }
 

@@ -85,7 +85,7 @@ void SMIntervalTrainingRealTimeStats::warmupStep() {
     }
     if (intervalTrainingState_ == kNotStarted) {
         intervalTrainingState_ = kWarmup;
-        soundPlayer_->sayAction(stats::kSayWarmup);
+        soundPlayer_->sayAction(voice::kActionWarmup);
         soundPlayer_->sayStat(voice::kUntitledDuration, warmup, -1, 0);
         soundPlayer_->playFile();
     }
@@ -97,8 +97,8 @@ void SMIntervalTrainingRealTimeStats::warmupStep() {
     }
     dropPhaseInterval();
     intervalTrainingState_ = kIntervals;
-    soundPlayer_->sayAction(stats::kSayWarmup);
-    soundPlayer_->sayAction(stats::kSayCompleted);
+    soundPlayer_->sayAction(voice::kActionWarmup);
+    soundPlayer_->sayAction(voice::kActionCompleted);
     soundPlayer_->playFile();
 }
 
@@ -178,7 +178,7 @@ void SMIntervalTrainingRealTimeStats::cooldownStep() {
     if (intervalTrainingState_ == kIntervals) {
         intervalTrainingState_ = kCooldown;
         currentIntervalTimeStart_ = realTimeContext_->currentActivity()->duration();
-        soundPlayer_->sayAction(stats::kSayCooldown);
+        soundPlayer_->sayAction(voice::kActionCooldown);
         soundPlayer_->sayStat(voice::kUntitledDuration, cooldown, -1, 0);
         soundPlayer_->playFile();
     }

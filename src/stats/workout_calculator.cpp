@@ -28,8 +28,8 @@ void postWorkoutComplete() {
 }
 
 void announceWorkoutComplete(SMSoundPlayer& soundPlayer) {
-    soundPlayer.sayAction(kSayWorkoutSummary);
-    soundPlayer.sayAction(kSayCompleted);
+    soundPlayer.sayAction(voice::kActionWorkoutSummary);
+    soundPlayer.sayAction(voice::kActionCompleted);
     soundPlayer.playFile();
     postWorkoutComplete();
 }

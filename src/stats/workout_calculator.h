@@ -13,12 +13,6 @@ inline constexpr std::int64_t kIntervalTrainingWorkout = 0;
 inline constexpr std::int64_t kRaceAgainstWorkout = 1;
 inline constexpr std::int64_t kCustomGoalWorkout = 2;
 
-// Action codes the workouts speak through SMSoundPlayer::sayAction.
-inline constexpr int kSayCompleted = 5;
-inline constexpr int kSayWarmup = 8;
-inline constexpr int kSayCooldown = 9;
-inline constexpr int kSayWorkoutSummary = 10;
-
 // The live progress of the chosen workout (interval training, race against an earlier activity
 // or goal), recalculated by the hub after the general metrics of each pass. It reads the
 // activity's stored totals, which the recorder refreshes after every pass, so it sees those of

@@ -35,6 +35,21 @@ enum StatType {
     kCountdown = 18,
 };
 
+// Action codes of `actionClips` and SMSoundPlayer::sayAction.
+enum Action {
+    kActionActivityCompleted = 0,
+    kActionActivityPaused = 1,
+    kActionActivityResumed = 2,
+    kActionActivityStarted = 3,
+    kActionActivityStopped = 4,
+    kActionCompleted = 5,
+    kActionGpsLocationFound = 6,
+    kActionGpsLocationLost = 7,
+    kActionWarmup = 8,
+    kActionCooldown = 9,
+    kActionWorkoutSummary = 10,
+};
+
 // Unit codes of the unit word that follows a value; other codes add none.
 enum StatUnit {
     kNoUnit = 0,
