@@ -14,13 +14,10 @@
 
 namespace data {
 
-namespace {}  // namespace
-
-// A prepared statement of the context's connection. The context reads whole tracks row by row,
-// so rows are read through SQLite's own calls, without a wrapper object per column. Failures
+// A prepared statement of the context's connection, used through SQLite's own calls. Failures
 // throw, to be turned into an error by the operation that ran the statement.
 class Query {
-public:
+  public:
     Query(sqlite3* database, const std::string& sql) : database_(database) {
         if (sqlite3_prepare_v3(database, sql.c_str(), static_cast<int>(sql.size()),
                                SQLITE_PREPARE_PERSISTENT, &statement_, nullptr) != SQLITE_OK) {
@@ -61,38 +58,6 @@ public:
         }
     }
     std::int64_t integer(int column) const { return sqlite3_column_int64(statement_, column); }
-    // Reads a column into `slot`. One call into the connection per column (the value functions
-    // do not lock), and a slot that already holds a value of the same kind is overwritten in
-    // place, so a refreshed object allocates nothing for its numbers.
-    void read(int column, AttributeType type, Value& slot) const {
-        sqlite3_value* stored = sqlite3_column_value(statement_, column);
-        if (sqlite3_value_type(stored) == SQLITE_NULL) {
-            slot = Value();
-            return;
-        }
-        switch (type) {
-            case AttributeType::Integer:
-            case AttributeType::Boolean:
-            case AttributeType::ToOne:
-                assign(slot, static_cast<std::int64_t>(sqlite3_value_int64(stored)));
-                return;
-            case AttributeType::Double:
-            case AttributeType::Date:
-                assign(slot, sqlite3_value_double(stored));
-                return;
-            case AttributeType::String:
-            case AttributeType::Bytes: {
-                const auto* bytes = static_cast<const char*>(sqlite3_value_blob(stored));
-                const auto size = static_cast<std::size_t>(sqlite3_value_bytes(stored));
-                if (auto* text = std::get_if<std::string>(&slot)) {
-                    text->assign(bytes ? bytes : "", size);
-                } else {
-                    slot = std::string(bytes ? bytes : "", size);
-                }
-                return;
-            }
-        }
-    }
     // Makes the statement ready for its next use, whatever path leaves the block.
     struct Reset {
         Query& query;
@@ -102,16 +67,7 @@ public:
         }
     };
 
-private:
-    template <class T>
-    static void assign(Value& slot, T value) {
-        if (auto* held = std::get_if<T>(&slot)) {
-            *held = value;
-        } else {
-            slot = value;
-        }
-    }
-
+  private:
     sqlite3* database_;
     sqlite3_stmt* statement_ = nullptr;
 };
@@ -119,17 +75,60 @@ private:
 namespace {
 
 // The fixed statements of each entity, built once.
+// Statements that read whole records select one value per row: the row function over every
+// column (see ObjectContext::receiveRow).
 struct EntitySql {
     std::string columns;
-    std::string selectAll;  // every column, without a WHERE clause
-    std::string selectById;
-    std::string selectByIds;
+    std::string readAll;  // every record, without a WHERE clause
+    std::string readById;
+    std::string readByIds;
     std::string insert;
     std::string update;
     std::string remove;
 };
 
 constexpr std::size_t kIdsPerRead = 256;
+constexpr const char* kRowFunction = "store_row";
+
+template <class T>
+void assign(Value& slot, T value) {
+    if (auto* held = std::get_if<T>(&slot)) {
+        *held = value;
+    } else {
+        slot = value;
+    }
+}
+
+// Reads a stored value into `slot`. A slot that already holds a value of the same kind is
+// overwritten in place, so a refreshed object allocates nothing for its numbers.
+void readValue(sqlite3_value* stored, AttributeType type, Value& slot) {
+    if (sqlite3_value_type(stored) == SQLITE_NULL) {
+        slot = Value();
+        return;
+    }
+    switch (type) {
+        case AttributeType::Integer:
+        case AttributeType::Boolean:
+        case AttributeType::ToOne:
+            assign(slot, static_cast<std::int64_t>(sqlite3_value_int64(stored)));
+            return;
+        case AttributeType::Double:
+        case AttributeType::Date:
+            assign(slot, sqlite3_value_double(stored));
+            return;
+        case AttributeType::String:
+        case AttributeType::Bytes: {
+            const auto* bytes = static_cast<const char*>(sqlite3_value_blob(stored));
+            const auto size = static_cast<std::size_t>(sqlite3_value_bytes(stored));
+            if (auto* text = std::get_if<std::string>(&slot)) {
+                text->assign(bytes ? bytes : "", size);
+            } else {
+                slot = std::string(bytes ? bytes : "", size);
+            }
+            return;
+        }
+    }
+}
 
 const EntitySql& sqlFor(const EntityDescription& entity) {
     static const std::vector<EntitySql> all = [] {
@@ -145,11 +144,12 @@ const EntitySql& sqlFor(const EntityDescription& entity) {
                 placeholders += ", ?";
                 assignments += ", " + quoted(attribute.name) + " = ?";
             }
-            sql.selectAll = "SELECT " + sql.columns + " FROM " + table;
-            sql.selectById = sql.selectAll + " WHERE id = ?";
-            sql.selectByIds = sql.selectAll + " WHERE id IN (?";
-            for (std::size_t index = 1; index < kIdsPerRead; ++index) sql.selectByIds += ", ?";
-            sql.selectByIds += ")";
+            sql.readAll =
+                std::string("SELECT ") + kRowFunction + "(" + sql.columns + ") FROM " + table;
+            sql.readById = sql.readAll + " WHERE id = ?";
+            sql.readByIds = sql.readAll + " WHERE id IN (?";
+            for (std::size_t index = 1; index < kIdsPerRead; ++index) sql.readByIds += ", ?";
+            sql.readByIds += ")";
             sql.insert =
                 "INSERT INTO " + table + " (" + sql.columns + ") VALUES (" + placeholders + ")";
             sql.update = "UPDATE " + table + " SET " + assignments + " WHERE id = ?";
@@ -187,7 +187,7 @@ ObjectContext::ObjectContext(std::shared_ptr<ObjectStore> store)
 
 ObjectContext::~ObjectContext() {
     for (auto& map : registered_) {
-        for (auto& [id, object] : map) detach(*object);
+        map.forEach([this](const auto& object) { detach(*object); });
     }
     for (auto& object : deleted_) detach(*object);
 }
@@ -208,6 +208,12 @@ bool ObjectContext::ensureConnection(std::string* error) {
         database_ = std::make_unique<SQLite::Database>(
             store_->file().string(), SQLite::OPEN_READWRITE | SQLite::OPEN_NOMUTEX);
         configureConnection(*database_);
+        // Direct use only: a view or trigger in a tampered file cannot call it.
+        if (sqlite3_create_function_v2(database_->getHandle(), kRowFunction, -1,
+                                       SQLITE_UTF8 | SQLITE_DIRECTONLY, this, &receiveRow, nullptr,
+                                       nullptr, nullptr) != SQLITE_OK) {
+            throw std::runtime_error(sqlite3_errmsg(database_->getHandle()));
+        }
         return true;
     } catch (const std::exception& exception) {
         if (error) *error = std::string("cannot connect to the object store: ") + exception.what();
@@ -223,11 +229,9 @@ Query& ObjectContext::statement(const std::string& sql) {
 
 std::shared_ptr<ManagedObject> ObjectContext::insertNewObject(EntityKind entity) {
     processPendingMerges();
-    auto object = ObjectModel::shared().entity(entity).make();
-    object->objectID_ = store_->allocateObjectID(entity);
-    object->context_ = this;
+    auto object = newObject(ObjectModel::shared().entity(entity), store_->allocateObjectID(entity));
     object->inserted_ = true;
-    registered_[static_cast<std::size_t>(entity)][object->objectID_] = object;
+    registered_[static_cast<std::size_t>(entity)].insert(object->objectID_, object);
     inserted_.push_back(object);
     return object;
 }
@@ -282,23 +286,69 @@ void ObjectContext::forget(const std::shared_ptr<ManagedObject>& object) {
     detach(*object);
 }
 
-void ObjectContext::readRow(ManagedObject& object, Query& row) {
-    const auto& attributes = object.entity().attributes;
-    object.version_ = row.integer(1);
-    for (std::size_t index = 0; index < attributes.size(); ++index) {
-        row.read(static_cast<int>(index) + 2, attributes[index].type, object.values_[index]);
-    }
-    object.changedMask_ = 0;
+std::shared_ptr<ManagedObject> ObjectContext::newObject(const EntityDescription& entity,
+                                                        std::int64_t objectID) {
+    auto object = entity.make();
+    object->objectID_ = objectID;
+    object->context_ = this;
+    return object;
 }
 
-std::shared_ptr<ManagedObject> ObjectContext::registerRow(const EntityDescription& entity,
-                                                          Query& row) {
-    auto object = entity.make();
-    object->objectID_ = row.integer(0);
-    readRow(*object, row);
-    object->context_ = this;
-    registered_[static_cast<std::size_t>(entity.kind)][object->objectID_] = object;
-    return object;
+// Where the rows of the statement being read go, and which object each row is read into.
+struct ObjectContext::RowSink {
+    const EntityDescription& entity;
+    const ObjectFor& objectFor;
+    std::vector<std::shared_ptr<ManagedObject>> received;
+};
+
+void ObjectContext::receiveRow(sqlite3_context* call, int count, sqlite3_value** values) {
+    auto* context = static_cast<ObjectContext*>(sqlite3_user_data(call));
+    RowSink* sink = context->rowSink_;
+    if (!sink || static_cast<std::size_t>(count) != sink->entity.attributes.size() + 2) {
+        sqlite3_result_error(call, "store_row: not a read of this context", -1);
+        return;
+    }
+    try {
+        auto object = sink->objectFor(sqlite3_value_int64(values[0]));
+        object->version_ = sqlite3_value_int64(values[1]);
+        const auto& attributes = sink->entity.attributes;
+        for (std::size_t index = 0; index < attributes.size(); ++index) {
+            readValue(values[index + 2], attributes[index].type, object->values_[index]);
+        }
+        object->changedMask_ = 0;
+        sink->received.push_back(std::move(object));
+        sqlite3_result_int64(call, static_cast<sqlite3_int64>(sink->received.size() - 1));
+    } catch (const std::exception& exception) {
+        sqlite3_result_error(call, exception.what(), -1);
+    }
+}
+
+std::vector<std::shared_ptr<ManagedObject>> ObjectContext::readObjects(
+    Query& query, const EntityDescription& entity, const ObjectFor& objectFor) {
+    RowSink sink{entity, objectFor, {}};
+    rowSink_ = &sink;
+    struct Unset {
+        ObjectContext& context;
+        ~Unset() { context.rowSink_ = nullptr; }
+    } unset{*this};
+    // SQLite may read the rows before it sorts them; each result row names the row it came from.
+    std::vector<std::int64_t> order;
+    bool inReadOrder = true;
+    while (query.step()) {
+        const std::int64_t index = query.integer(0);
+        if (index < 0 || static_cast<std::size_t>(index) >= sink.received.size()) {
+            throw std::runtime_error("store_row: a result row without its record");
+        }
+        inReadOrder = inReadOrder && static_cast<std::size_t>(index) == order.size();
+        order.push_back(index);
+    }
+    if (inReadOrder && order.size() == sink.received.size()) return std::move(sink.received);
+    std::vector<std::shared_ptr<ManagedObject>> result;
+    result.reserve(order.size());
+    for (const std::int64_t index : order) {
+        result.push_back(sink.received[static_cast<std::size_t>(index)]);
+    }
+    return result;
 }
 
 void ObjectContext::bindParameters(Query& statement, const std::vector<const Value*>& parameters) {
@@ -311,22 +361,21 @@ void ObjectContext::readRows(const EntityDescription& entity,
                              const std::vector<std::int64_t>& ids) {
     constexpr std::size_t kChunk = kIdsPerRead;
     if (ids.empty()) return;
-    auto& query = statement(sqlFor(entity).selectByIds);
+    auto& query = statement(sqlFor(entity).readByIds);
     auto& map = registered_[static_cast<std::size_t>(entity.kind)];
+    const ObjectFor registeredOrNew = [&](std::int64_t id) {
+        if (const auto* known = map.find(id)) return *known;
+        auto object = newObject(entity, id);
+        map.insert(id, object);
+        return object;
+    };
     for (std::size_t start = 0; start < ids.size(); start += kChunk) {
         Query::Reset guard{query};
         for (std::size_t index = 0; index < kChunk; ++index) {
             // Unused places repeat the last ID, which changes nothing.
             query.bind(static_cast<int>(index) + 1, ids[std::min(start + index, ids.size() - 1)]);
         }
-        while (query.step()) {
-            const std::int64_t id = query.integer(0);
-            if (auto found = map.find(id); found != map.end()) {
-                readRow(*found->second, query);
-            } else {
-                registerRow(entity, query);
-            }
-        }
+        readObjects(query, entity, registeredOrNew);
     }
 }
 
@@ -334,27 +383,23 @@ std::shared_ptr<ManagedObject> ObjectContext::objectWithID(EntityKind entity,
                                                            std::int64_t objectID) {
     processPendingMerges();
     auto& map = registered_[static_cast<std::size_t>(entity)];
-    if (auto found = map.find(objectID); found != map.end()) {
-        return found->second->deletedInContext_ ? nullptr : found->second;
+    if (const auto* known = map.find(objectID)) {
+        return (*known)->deletedInContext_ ? nullptr : *known;
     }
-    auto object = ObjectModel::shared().entity(entity).make();
-    object->objectID_ = objectID;
-    if (!refreshFromStore(*object)) return nullptr;
-    object->context_ = this;
-    map[objectID] = object;
+    auto object = newObject(ObjectModel::shared().entity(entity), objectID);
+    if (!refreshFromStore(object)) return nullptr;
+    map.insert(objectID, object);
     return object;
 }
 
-bool ObjectContext::refreshFromStore(ManagedObject& object) {
+bool ObjectContext::refreshFromStore(const std::shared_ptr<ManagedObject>& object) {
     if (!ensureConnection(nullptr)) return false;
-    const auto& description = object.entity();
+    const auto& description = object->entity();
     try {
-        auto& query = statement(sqlFor(description).selectById);
+        auto& query = statement(sqlFor(description).readById);
         Query::Reset guard{query};
-        query.bind(1, object.objectID_);
-        if (!query.step()) return false;
-        readRow(object, query);
-        return true;
+        query.bind(1, object->objectID_);
+        return !readObjects(query, description, [&](std::int64_t) { return object; }).empty();
     } catch (const std::exception&) {
         return false;
     }
@@ -395,15 +440,18 @@ const std::vector<std::shared_ptr<ManagedObject>>& ObjectContext::storedMatches(
     auto& map = registered_[static_cast<std::size_t>(entity.kind)];
     std::vector<std::shared_ptr<ManagedObject>> stored;
     if (map.empty()) {
-        // Nothing of this entity is loaded yet: read every matching row in one pass.
-        auto& query = statement(sqlFor(entity).selectAll + sql);
+        // Nothing of this entity is loaded yet: read every matching row in one pass, then
+        // register them all at once.
+        auto& query = statement(sqlFor(entity).readAll + sql);
         Query::Reset guard{query};
         bindParameters(query, parameters);
-        while (query.step()) stored.push_back(registerRow(entity, query));
+        stored = readObjects(query, entity, [&](std::int64_t id) { return newObject(entity, id); });
+        map.reserve(stored.size());
+        for (const auto& object : stored) map.insert(object->objectID_, object);
     } else {
         // Find the matching rows by ID and version first (the indexes usually answer that
         // alone), then read only the rows this context lacks or holds an older version of.
-        std::vector<std::pair<std::int64_t, const std::shared_ptr<ManagedObject>*>> rows;
+        std::vector<std::int64_t> ids;
         std::vector<std::int64_t> toRead;
         {
             auto& query = statement("SELECT id, z_version FROM " + quoted(entity.name) + sql);
@@ -411,30 +459,25 @@ const std::vector<std::shared_ptr<ManagedObject>>& ObjectContext::storedMatches(
             bindParameters(query, parameters);
             while (query.step()) {
                 const std::int64_t id = query.integer(0);
-                auto found = map.find(id);
-                // Elements of the map stay where they are when others are added.
-                const std::shared_ptr<ManagedObject>* object =
-                    found == map.end() ? nullptr : &found->second;
-                if (!object || (!(*object)->updated_ && query.integer(1) != (*object)->version_)) {
+                const auto* known = map.find(id);
+                if (!known || (!(*known)->updated_ && query.integer(1) != (*known)->version_)) {
                     toRead.push_back(id);
                 }
-                rows.emplace_back(id, object);
+                ids.push_back(id);
             }
         }
         readRows(entity, toRead);
-        stored.reserve(rows.size());
-        for (const auto& [id, known] : rows) {
-            if (known) {
-                stored.push_back(*known);
-            } else if (auto found = map.find(id); found != map.end()) {
-                stored.push_back(found->second);
-            }
+        stored.reserve(ids.size());
+        for (const std::int64_t id : ids) {
+            if (const auto* known = map.find(id)) stored.push_back(*known);
         }
     }
     return matchCache_[cacheKey] = std::move(stored);
 }
 
-void ObjectContext::forgetStoredMatches() { matchCache_.clear(); }
+void ObjectContext::forgetStoredMatches() {
+    matchCache_.clear();
+}
 
 std::vector<std::shared_ptr<ManagedObject>> ObjectContext::fetchResolved(
     const ResolvedRequest& request, std::string* error) {
@@ -593,7 +636,7 @@ void ObjectContext::rollback() {
         for (const auto& object : *list) {
             object->updated_ = false;
             object->deletedInContext_ = false;
-            if (!refreshFromStore(*object)) {
+            if (!refreshFromStore(object)) {
                 registered_[static_cast<std::size_t>(object->entityKind())].erase(
                     object->objectID_);
                 detach(*object);
@@ -606,7 +649,7 @@ void ObjectContext::rollback() {
 void ObjectContext::reset() {
     forgetStoredMatches();
     for (auto& map : registered_) {
-        for (auto& [id, object] : map) detach(*object);
+        map.forEach([this](const auto& object) { detach(*object); });
         map.clear();
     }
     for (auto& object : deleted_) detach(*object);
@@ -641,10 +684,10 @@ void ObjectContext::applyPendingMerges() {
 void ObjectContext::applyMerge(const ContextDidSaveInfo& info) {
     forgetStoredMatches();
     for (const auto& saved : info.updated) {
-        auto& map = registered_[static_cast<std::size_t>(saved.entity)];
-        auto found = map.find(saved.objectID);
-        if (found == map.end()) continue;
-        ManagedObject& object = *found->second;
+        const auto* known =
+            registered_[static_cast<std::size_t>(saved.entity)].find(saved.objectID);
+        if (!known) continue;
+        ManagedObject& object = **known;
         if (object.deletedInContext_) continue;
         for (std::size_t index = 0; index < saved.values.size() && index < object.values_.size();
              ++index) {
@@ -655,10 +698,10 @@ void ObjectContext::applyMerge(const ContextDidSaveInfo& info) {
         if (!object.updated_) object.version_ = saved.version;
     }
     for (const auto& saved : info.deleted) {
-        auto& map = registered_[static_cast<std::size_t>(saved.entity)];
-        auto found = map.find(saved.objectID);
-        if (found == map.end()) continue;
-        auto object = found->second;
+        const auto* known =
+            registered_[static_cast<std::size_t>(saved.entity)].find(saved.objectID);
+        if (!known) continue;
+        auto object = *known;
         forget(object);
         object->deletedInContext_ = true;
     }

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -9,12 +10,15 @@
 #include <unordered_map>
 #include <vector>
 
+#include "data/identity_map.h"
 #include "data/managed_object.h"
 #include "data/predicate.h"
 
 namespace SQLite {
 class Database;
 }  // namespace SQLite
+struct sqlite3_context;
+struct sqlite3_value;
 
 namespace data {
 
@@ -56,7 +60,7 @@ struct ContextDidSaveInfo {
 // Failures (closed store, SQL errors) give empty results and the reason in `error`; a failed
 // save rolls back and keeps every pending change for the next one.
 class ObjectContext : public std::enable_shared_from_this<ObjectContext> {
-public:
+  public:
     explicit ObjectContext(std::shared_ptr<ObjectStore> store);
     ~ObjectContext();
     ObjectContext(const ObjectContext&) = delete;
@@ -114,7 +118,7 @@ public:
         if (mergesWaiting_.load(std::memory_order_acquire)) applyPendingMerges();
     }
 
-private:
+  private:
     friend class ManagedObject;
 
     void objectDidChange(ManagedObject& object);
@@ -123,11 +127,22 @@ private:
     void detach(ManagedObject& object);
     void forget(const std::shared_ptr<ManagedObject>& object);
     void deleteRecursively(const std::shared_ptr<ManagedObject>& object);
-    void readRow(ManagedObject& object, Query& row);
     // Registers (or refreshes) the rows with these IDs.
     void readRows(const EntityDescription& entity, const std::vector<std::int64_t>& ids);
     static void bindParameters(Query& statement, const std::vector<const Value*>& parameters);
-    std::shared_ptr<ManagedObject> registerRow(const EntityDescription& entity, Query& row);
+    // A new object of this context for the record `objectID`, not registered.
+    std::shared_ptr<ManagedObject> newObject(const EntityDescription& entity,
+                                             std::int64_t objectID);
+    // Reading records. Statements select the row function over the record's columns: SQLite
+    // hands the function every column of a row in one call, which costs far less than a call
+    // into the connection per column when whole tracks are read. `objectFor(id)` gives the
+    // object each row is read into; the objects come back in the statement's order.
+    using ObjectFor = std::function<std::shared_ptr<ManagedObject>(std::int64_t objectID)>;
+    struct RowSink;
+    static void receiveRow(sqlite3_context* call, int count, sqlite3_value** values);
+    std::vector<std::shared_ptr<ManagedObject>> readObjects(Query& query,
+                                                            const EntityDescription& entity,
+                                                            const ObjectFor& objectFor);
     // The stored records that match a fetch (SQL `sql` with `parameters`), in the fetch's order,
     // before this context's pending changes are overlaid; answered from the cache when the store
     // has not changed since. Throws on SQL errors.
@@ -139,7 +154,7 @@ private:
                                                               std::string* error);
     bool writeChanges(std::string* error);
     // Reads the object's stored values again; false when the record is not (or no longer) stored.
-    bool refreshFromStore(ManagedObject& object);
+    bool refreshFromStore(const std::shared_ptr<ManagedObject>& object);
     Query& statement(const std::string& sql);
     bool ensureConnection(std::string* error);
 
@@ -147,7 +162,8 @@ private:
     std::thread::id ownerThread_;
     std::unique_ptr<SQLite::Database> database_;
     std::unordered_map<std::string, std::unique_ptr<Query>> statements_;
-    std::vector<std::unordered_map<std::int64_t, std::shared_ptr<ManagedObject>>> registered_;
+    RowSink* rowSink_ = nullptr;           // while a statement reads records
+    std::vector<IdentityMap> registered_;  // by entity kind
     std::vector<std::shared_ptr<ManagedObject>> inserted_;
     std::vector<std::shared_ptr<ManagedObject>> updated_;
     std::vector<std::shared_ptr<ManagedObject>> deleted_;
