@@ -11,8 +11,24 @@ namespace {
 const Value kNoValue;
 }  // namespace
 
-ManagedObject::ManagedObject(EntityKind kind)
-    : kind_(kind), values_(ObjectModel::shared().entity(kind).defaultValues) {}
+ManagedObject::ManagedObject(EntityKind kind) : kind_(kind) {}
+
+void ManagedObject::bindValues(std::shared_ptr<Value[]> values) const {
+    values_ = std::move(values);
+    valueCount_ = static_cast<std::uint32_t>(entity().attributes.size());
+}
+
+void ManagedObject::bindDefaultValues() const {
+    const auto& defaults = entity().defaultValues;
+    auto values = std::make_shared<Value[]>(defaults.size());
+    std::copy(defaults.begin(), defaults.end(), values.get());
+    bindValues(std::move(values));
+}
+
+std::vector<Value> ManagedObject::copyOfValues() const {
+    if (!values_) bindDefaultValues();
+    return std::vector<Value>(values_.get(), values_.get() + valueCount_);
+}
 
 const EntityDescription& ManagedObject::entity() const {
     return ObjectModel::shared().entity(kind_);
@@ -20,12 +36,14 @@ const EntityDescription& ManagedObject::entity() const {
 
 const Value& ManagedObject::valueAt(std::size_t attribute) const {
     if (context_) context_->processPendingMerges();
-    return attribute < values_.size() ? values_[attribute] : kNoValue;
+    if (!values_) bindDefaultValues();
+    return attribute < valueCount_ ? values_[attribute] : kNoValue;
 }
 
 void ManagedObject::setValueAt(std::size_t attribute, Value value) {
-    assert(attribute < values_.size() && attribute < 64);
     if (context_) context_->processPendingMerges();
+    if (!values_) bindDefaultValues();
+    assert(attribute < valueCount_ && attribute < 64);
     value = normalizedValue(entity().attributes[attribute].type, std::move(value));
     if (values_[attribute] == value) return;
     values_[attribute] = std::move(value);

@@ -25,7 +25,7 @@ class ObjectContext;
 // or the record is deleted and saved, the object is detached: it keeps its last values and
 // relationships read as empty.
 class ManagedObject : public std::enable_shared_from_this<ManagedObject> {
-public:
+  public:
     explicit ManagedObject(EntityKind kind);
     virtual ~ManagedObject() = default;
     ManagedObject(const ManagedObject&) = delete;
@@ -67,7 +67,7 @@ public:
     bool updateWithDictionary(const nlohmann::json& dictionary, std::string* error = nullptr);
     static nlohmann::json nilSaveObject(const std::optional<nlohmann::json>& value);
 
-protected:
+  protected:
     // Called once a save has removed the record from the store.
     virtual void didSaveDeletion() {}
 
@@ -115,7 +115,7 @@ protected:
     void unlinkRelated(const std::shared_ptr<ManagedObject>& member, std::size_t foreignKey);
     void linkRelated(const std::shared_ptr<ManagedObject>& member, std::size_t foreignKey);
 
-private:
+  private:
     friend class ObjectContext;
 
     EntityKind kind_;
@@ -125,8 +125,16 @@ private:
     bool inserted_ = false;
     bool updated_ = false;
     bool deletedInContext_ = false;
+    mutable std::uint32_t valueCount_ = 0;
     std::uint64_t changedMask_ = 0;
-    std::vector<Value> values_;
+    // The attribute values in attribute order. The pointer owns the object's own array, or
+    // shares a block with the objects read together with it (see ValueArena). An object made
+    // outside a context takes the defaults at its first use.
+    mutable std::shared_ptr<Value[]> values_;
+
+    void bindValues(std::shared_ptr<Value[]> values) const;
+    void bindDefaultValues() const;
+    std::vector<Value> copyOfValues() const;
 };
 
 }  // namespace data

@@ -10,6 +10,7 @@
 
 #include "data/object_store.h"
 #include "data/store_schema.h"
+#include "data/value_arena.h"
 #include "platform/environment.h"
 
 namespace data {
@@ -287,17 +288,24 @@ void ObjectContext::forget(const std::shared_ptr<ManagedObject>& object) {
 }
 
 std::shared_ptr<ManagedObject> ObjectContext::newObject(const EntityDescription& entity,
-                                                        std::int64_t objectID) {
+                                                        std::int64_t objectID,
+                                                        std::shared_ptr<Value[]> values) {
     auto object = entity.make();
     object->objectID_ = objectID;
     object->context_ = this;
+    if (values) {
+        object->bindValues(std::move(values));
+    } else {
+        object->bindDefaultValues();
+    }
     return object;
 }
 
 // Where the rows of the statement being read go, and which object each row is read into.
 struct ObjectContext::RowSink {
     const EntityDescription& entity;
-    const ObjectFor& objectFor;
+    const KnownObject& knownObject;
+    ValueArena arena{entity.attributes.size()};
     std::vector<std::shared_ptr<ManagedObject>> received;
 };
 
@@ -309,7 +317,9 @@ void ObjectContext::receiveRow(sqlite3_context* call, int count, sqlite3_value**
         return;
     }
     try {
-        auto object = sink->objectFor(sqlite3_value_int64(values[0]));
+        const std::int64_t objectID = sqlite3_value_int64(values[0]);
+        auto object = sink->knownObject(objectID);
+        if (!object) object = context->newObject(sink->entity, objectID, sink->arena.take());
         object->version_ = sqlite3_value_int64(values[1]);
         const auto& attributes = sink->entity.attributes;
         for (std::size_t index = 0; index < attributes.size(); ++index) {
@@ -324,8 +334,8 @@ void ObjectContext::receiveRow(sqlite3_context* call, int count, sqlite3_value**
 }
 
 std::vector<std::shared_ptr<ManagedObject>> ObjectContext::readObjects(
-    Query& query, const EntityDescription& entity, const ObjectFor& objectFor) {
-    RowSink sink{entity, objectFor, {}};
+    Query& query, const EntityDescription& entity, const KnownObject& knownObject) {
+    RowSink sink{entity, knownObject};
     rowSink_ = &sink;
     struct Unset {
         ObjectContext& context;
@@ -363,11 +373,9 @@ void ObjectContext::readRows(const EntityDescription& entity,
     if (ids.empty()) return;
     auto& query = statement(sqlFor(entity).readByIds);
     auto& map = registered_[static_cast<std::size_t>(entity.kind)];
-    const ObjectFor registeredOrNew = [&](std::int64_t id) {
-        if (const auto* known = map.find(id)) return *known;
-        auto object = newObject(entity, id);
-        map.insert(id, object);
-        return object;
+    const KnownObject registered = [&](std::int64_t id) {
+        const auto* known = map.find(id);
+        return known ? *known : nullptr;
     };
     for (std::size_t start = 0; start < ids.size(); start += kChunk) {
         Query::Reset guard{query};
@@ -375,7 +383,9 @@ void ObjectContext::readRows(const EntityDescription& entity,
             // Unused places repeat the last ID, which changes nothing.
             query.bind(static_cast<int>(index) + 1, ids[std::min(start + index, ids.size() - 1)]);
         }
-        readObjects(query, entity, registeredOrNew);
+        for (const auto& object : readObjects(query, entity, registered)) {
+            map.insert(object->objectID_, object);
+        }
     }
 }
 
@@ -445,7 +455,7 @@ const std::vector<std::shared_ptr<ManagedObject>>& ObjectContext::storedMatches(
         auto& query = statement(sqlFor(entity).readAll + sql);
         Query::Reset guard{query};
         bindParameters(query, parameters);
-        stored = readObjects(query, entity, [&](std::int64_t id) { return newObject(entity, id); });
+        stored = readObjects(query, entity, [](std::int64_t) { return nullptr; });
         map.reserve(stored.size());
         for (const auto& object : stored) map.insert(object->objectID_, object);
     } else {
@@ -606,7 +616,7 @@ bool ObjectContext::save(std::string* error) {
     for (const auto& object : updated_) {
         ++object->version_;
         info->updated.push_back({object->entityKind(), object->objectID_, object->version_,
-                                 object->changedMask_, object->values_});
+                                 object->changedMask_, object->copyOfValues()});
         object->updated_ = false;
         object->changedMask_ = 0;
     }
@@ -689,7 +699,7 @@ void ObjectContext::applyMerge(const ContextDidSaveInfo& info) {
         if (!known) continue;
         ManagedObject& object = **known;
         if (object.deletedInContext_) continue;
-        for (std::size_t index = 0; index < saved.values.size() && index < object.values_.size();
+        for (std::size_t index = 0; index < saved.values.size() && index < object.valueCount_;
              ++index) {
             const std::uint64_t bit = std::uint64_t{1} << index;
             if ((saved.changedMask & bit) && !(object.changedMask_ & bit))

@@ -130,19 +130,21 @@ class ObjectContext : public std::enable_shared_from_this<ObjectContext> {
     // Registers (or refreshes) the rows with these IDs.
     void readRows(const EntityDescription& entity, const std::vector<std::int64_t>& ids);
     static void bindParameters(Query& statement, const std::vector<const Value*>& parameters);
-    // A new object of this context for the record `objectID`, not registered.
-    std::shared_ptr<ManagedObject> newObject(const EntityDescription& entity,
-                                             std::int64_t objectID);
+    // A new object of this context for the record `objectID`, not registered, holding `values`
+    // (the entity's defaults when none are given).
+    std::shared_ptr<ManagedObject> newObject(const EntityDescription& entity, std::int64_t objectID,
+                                             std::shared_ptr<Value[]> values = nullptr);
     // Reading records. Statements select the row function over the record's columns: SQLite
     // hands the function every column of a row in one call, which costs far less than a call
-    // into the connection per column when whole tracks are read. `objectFor(id)` gives the
-    // object each row is read into; the objects come back in the statement's order.
-    using ObjectFor = std::function<std::shared_ptr<ManagedObject>(std::int64_t objectID)>;
+    // into the connection per column when whole tracks are read. A row is read into the object
+    // `knownObject(id)` gives, or into a new, unregistered one when that gives none; the objects
+    // come back in the statement's order.
+    using KnownObject = std::function<std::shared_ptr<ManagedObject>(std::int64_t objectID)>;
     struct RowSink;
     static void receiveRow(sqlite3_context* call, int count, sqlite3_value** values);
     std::vector<std::shared_ptr<ManagedObject>> readObjects(Query& query,
                                                             const EntityDescription& entity,
-                                                            const ObjectFor& objectFor);
+                                                            const KnownObject& knownObject);
     // The stored records that match a fetch (SQL `sql` with `parameters`), in the fetch's order,
     // before this context's pending changes are overlaid; answered from the cache when the store
     // has not changed since. Throws on SQL errors.

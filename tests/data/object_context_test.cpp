@@ -147,6 +147,53 @@ TEST_F(ObjectContextTest, RepeatedFetchSeesEveryChangeOfTheStore) {
     EXPECT_EQ(all(), (std::vector<std::string>{"first", "third"})) << "own saves";
 }
 
+// A fresh context reads the records in whatever order SQLite visits them and sorts after
+// reading when no index gives the order; the result must still follow the sort.
+TEST_F(ObjectContextTest, FreshContextReturnsRecordsInSortOrderNotStorageOrder) {
+    auto writer = context();
+    for (const auto& [label, start] : std::vector<std::pair<std::string, double>>{
+             {"c", 300}, {"a", 100}, {"d", 400}, {"b", 200}}) {
+        insertActivity(*writer, label, start);
+    }
+    ASSERT_TRUE(writer->save());
+    auto reader = SMCoreDataContext::createContext();
+    EXPECT_EQ(labelsOf(reader->fetch<SMActivity>(Predicate(), {{"startTime", true}})),
+              (std::vector<std::string>{"a", "b", "c", "d"}));
+    auto other = SMCoreDataContext::createContext();
+    EXPECT_EQ(labelsOf(other->fetch<SMActivity>(Predicate(), {{"label", false}})),
+              (std::vector<std::string>{"d", "c", "b", "a"}));
+}
+
+// Samples read together share blocks of values; one kept after the others, and after its
+// context, are gone still holds its own values and can change them.
+TEST_F(ObjectContextTest, OneRecordKeptFromALongReadOutlivesTheRest) {
+    auto writer = context();
+    auto activity = insertActivity(*writer, "long", 100);
+    for (int index = 0; index < 700; ++index) {
+        auto sample = writer->insertNewObject<SMGPSData>();
+        sample->setLatitude(index);
+        sample->setTimecaptured(platform::Date(1000.0 + index));
+        sample->setActivity(activity);
+    }
+    ASSERT_TRUE(writer->save());
+
+    std::shared_ptr<SMGPSData> kept;
+    {
+        auto reader = SMCoreDataContext::createContext();
+        auto samples = reader->fetch<SMGPSData>(Predicate(), {{"timecaptured", true}});
+        ASSERT_EQ(samples.size(), 700u);
+        for (std::size_t index = 0; index < samples.size(); ++index) {
+            ASSERT_DOUBLE_EQ(samples[index]->latitude(), static_cast<double>(index));
+        }
+        kept = samples[450];
+    }
+    EXPECT_EQ(kept->managedObjectContext(), nullptr);
+    EXPECT_DOUBLE_EQ(kept->latitude(), 450);
+    EXPECT_EQ(kept->timecaptured(), platform::Date(1450));
+    kept->setLatitude(-1);
+    EXPECT_DOUBLE_EQ(kept->latitude(), -1);
+}
+
 TEST_F(ObjectContextTest, PredicatesTreatAbsentValuesLikeTheStoreDoes) {
     auto shared = context();
     auto flagged = insertActivity(*shared, "flagged", 1);

@@ -1,0 +1,21 @@
+#include "data/value_arena.h"
+
+#include <algorithm>
+
+namespace data {
+
+namespace {
+constexpr std::size_t kFirstBlockObjects = 8;
+constexpr std::size_t kLargestBlockObjects = 256;
+}  // namespace
+
+std::shared_ptr<Value[]> ValueArena::take() {
+    if (taken_ == objectsInBlock_) {
+        objectsInBlock_ = std::clamp(objectsInBlock_ * 2, kFirstBlockObjects, kLargestBlockObjects);
+        block_ = std::make_shared<Value[]>(objectsInBlock_ * valuesPerObject_);
+        taken_ = 0;
+    }
+    return std::shared_ptr<Value[]>(block_, block_.get() + taken_++ * valuesPerObject_);
+}
+
+}  // namespace data

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+
+#include "data/store_value.h"
+
+namespace data {
+
+// The value arrays of objects read together, carved from shared blocks: one allocation serves
+// many objects instead of one each. A block lives while any object holding part of it lives, so
+// blocks start small and grow with the read up to a bound: a few objects kept from a long track
+// hold a small block each, not the whole track. One thread.
+class ValueArena {
+  public:
+    explicit ValueArena(std::size_t valuesPerObject) : valuesPerObject_(valuesPerObject) {}
+
+    // `valuesPerObject` absent values for one object; the pointer also owns their block.
+    std::shared_ptr<Value[]> take();
+
+  private:
+    std::size_t valuesPerObject_;
+    std::shared_ptr<Value[]> block_;
+    std::size_t objectsInBlock_ = 0;
+    std::size_t taken_ = 0;
+};
+
+}  // namespace data
