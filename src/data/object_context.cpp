@@ -75,9 +75,8 @@ class Query {
 
 namespace {
 
-// The fixed statements of each entity, built once.
-// Statements that read whole records select one value per row: the row function over every
-// column (see ObjectContext::receiveRow).
+// The fixed statements of each entity, built once. Those that read whole records select one
+// value per row: the row function over every column (see ObjectContext::receiveRow).
 struct EntitySql {
     std::string columns;
     std::string readAll;  // every record, without a WHERE clause
@@ -312,7 +311,7 @@ struct ObjectContext::RowSink {
 void ObjectContext::receiveRow(sqlite3_context* call, int count, sqlite3_value** values) {
     auto* context = static_cast<ObjectContext*>(sqlite3_user_data(call));
     RowSink* sink = context->rowSink_;
-    if (!sink || static_cast<std::size_t>(count) != sink->entity.attributes.size() + 2) {
+    if (!sink || static_cast<std::size_t>(count) != sink->entity.attributeTypes.size() + 2) {
         sqlite3_result_error(call, "store_row: not a read of this context", -1);
         return;
     }
@@ -321,9 +320,10 @@ void ObjectContext::receiveRow(sqlite3_context* call, int count, sqlite3_value**
         auto object = sink->knownObject(objectID);
         if (!object) object = context->newObject(sink->entity, objectID, sink->arena.take());
         object->version_ = sqlite3_value_int64(values[1]);
-        const auto& attributes = sink->entity.attributes;
-        for (std::size_t index = 0; index < attributes.size(); ++index) {
-            readValue(values[index + 2], attributes[index].type, object->values_[index]);
+        const auto& types = sink->entity.attributeTypes;
+        Value* slots = object->values_.get();
+        for (std::size_t index = 0; index < types.size(); ++index) {
+            readValue(values[index + 2], types[index], slots[index]);
         }
         object->changedMask_ = 0;
         sink->received.push_back(std::move(object));

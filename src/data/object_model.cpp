@@ -22,7 +22,7 @@ namespace data {
 namespace {
 
 class EntityBuilder {
-public:
+  public:
     EntityBuilder(std::vector<EntityDescription>& entities, EntityKind kind, std::string name,
                   std::function<std::shared_ptr<ManagedObject>()> make)
         : entity_(entities.emplace_back()) {
@@ -41,6 +41,7 @@ public:
         assert(entity_.attributes.size() == index);
         (void)index;
         entity_.defaultValues.push_back(defaultValue);
+        entity_.attributeTypes.push_back(type);
         entity_.attributes.push_back({std::move(name), type, std::move(defaultValue)});
         return *this;
     }
@@ -51,7 +52,7 @@ public:
         return *this;
     }
 
-private:
+  private:
     EntityDescription& entity_;
 };
 

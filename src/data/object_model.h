@@ -65,6 +65,8 @@ struct EntityDescription {
     std::vector<AttributeDescription> attributes;
     // The default of every attribute, in attribute order: what a new record starts with.
     std::vector<Value> defaultValues;
+    // The type of every attribute, in attribute order, for reading whole records.
+    std::vector<AttributeType> attributeTypes;
     std::function<std::shared_ptr<ManagedObject>()> make;
 
     std::optional<std::size_t> attributeIndex(const std::string& attributeName) const;
@@ -74,7 +76,7 @@ struct EntityDescription {
 // is not stored: it is the set of records whose to-one attribute names the owner, so the two
 // ends can never disagree. Immutable after construction; any thread.
 class ObjectModel {
-public:
+  public:
     static const ObjectModel& shared();
 
     const std::vector<EntityDescription>& entities() const { return entities_; }
@@ -83,7 +85,7 @@ public:
     }
     const EntityDescription* entityNamed(const std::string& name) const;
 
-private:
+  private:
     ObjectModel();
     std::vector<EntityDescription> entities_;
 };
