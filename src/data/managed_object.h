@@ -14,6 +14,7 @@
 namespace data {
 
 class ObjectContext;
+class StoreConnection;
 
 // A stored record as its context sees it. Objects are created and owned by one context
 // (`ObjectContext::insertNewObject`, fetches) and used only on that context's thread. Each has a
@@ -117,6 +118,7 @@ class ManagedObject : public std::enable_shared_from_this<ManagedObject> {
 
   private:
     friend class ObjectContext;
+    friend class StoreConnection;
 
     EntityKind kind_;
     ObjectContext* context_ = nullptr;

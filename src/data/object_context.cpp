@@ -9,69 +9,11 @@
 #include <unordered_set>
 
 #include "data/object_store.h"
+#include "data/store_connection.h"
 #include "data/store_schema.h"
-#include "data/value_arena.h"
 #include "platform/environment.h"
 
 namespace data {
-
-// A prepared statement of the context's connection, used through SQLite's own calls. Failures
-// throw, to be turned into an error by the operation that ran the statement.
-class Query {
-  public:
-    Query(sqlite3* database, const std::string& sql) : database_(database) {
-        if (sqlite3_prepare_v3(database, sql.c_str(), static_cast<int>(sql.size()),
-                               SQLITE_PREPARE_PERSISTENT, &statement_, nullptr) != SQLITE_OK) {
-            throw std::runtime_error(sqlite3_errmsg(database));
-        }
-    }
-    ~Query() { sqlite3_finalize(statement_); }
-    Query(const Query&) = delete;
-    Query& operator=(const Query&) = delete;
-
-    void bind(int index, AttributeType type, const Value& value) {
-        int result = SQLITE_OK;
-        if (const auto* integer = std::get_if<std::int64_t>(&value)) {
-            result = sqlite3_bind_int64(statement_, index, *integer);
-        } else if (const auto* real = std::get_if<double>(&value)) {
-            result = sqlite3_bind_double(statement_, index, *real);
-        } else if (const auto* text = std::get_if<std::string>(&value)) {
-            result = type == AttributeType::Bytes
-                         ? sqlite3_bind_blob64(statement_, index, text->data(), text->size(),
-                                               SQLITE_STATIC)
-                         : sqlite3_bind_text64(statement_, index, text->data(), text->size(),
-                                               SQLITE_STATIC, SQLITE_UTF8);
-        } else {
-            result = sqlite3_bind_null(statement_, index);
-        }
-        if (result != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(database_));
-    }
-    void bind(int index, std::int64_t value) { bind(index, AttributeType::Integer, Value(value)); }
-    // True while there is a row to read.
-    bool step() {
-        const int result = sqlite3_step(statement_);
-        if (result == SQLITE_ROW) return true;
-        if (result == SQLITE_DONE) return false;
-        throw std::runtime_error(sqlite3_errmsg(database_));
-    }
-    void run() {
-        while (step()) {
-        }
-    }
-    std::int64_t integer(int column) const { return sqlite3_column_int64(statement_, column); }
-    // Makes the statement ready for its next use, whatever path leaves the block.
-    struct Reset {
-        Query& query;
-        ~Reset() {
-            sqlite3_reset(query.statement_);
-            sqlite3_clear_bindings(query.statement_);
-        }
-    };
-
-  private:
-    sqlite3* database_;
-    sqlite3_stmt* statement_ = nullptr;
-};
 
 namespace {
 
@@ -88,48 +30,6 @@ struct EntitySql {
 };
 
 constexpr std::size_t kIdsPerRead = 256;
-constexpr const char* kRowFunction = "store_row";
-
-template <class T>
-void assign(Value& slot, T value) {
-    if (auto* held = std::get_if<T>(&slot)) {
-        *held = value;
-    } else {
-        slot = value;
-    }
-}
-
-// Reads a stored value into `slot`. A slot that already holds a value of the same kind is
-// overwritten in place, so a refreshed object allocates nothing for its numbers.
-void readValue(sqlite3_value* stored, AttributeType type, Value& slot) {
-    if (sqlite3_value_type(stored) == SQLITE_NULL) {
-        slot = Value();
-        return;
-    }
-    switch (type) {
-        case AttributeType::Integer:
-        case AttributeType::Boolean:
-        case AttributeType::ToOne:
-            assign(slot, static_cast<std::int64_t>(sqlite3_value_int64(stored)));
-            return;
-        case AttributeType::Double:
-        case AttributeType::Date:
-            assign(slot, sqlite3_value_double(stored));
-            return;
-        case AttributeType::String:
-        case AttributeType::Bytes: {
-            const auto* bytes = static_cast<const char*>(sqlite3_value_blob(stored));
-            const auto size = static_cast<std::size_t>(sqlite3_value_bytes(stored));
-            if (auto* text = std::get_if<std::string>(&slot)) {
-                text->assign(bytes ? bytes : "", size);
-            } else {
-                slot = std::string(bytes ? bytes : "", size);
-            }
-            return;
-        }
-    }
-}
-
 const EntitySql& sqlFor(const EntityDescription& entity) {
     static const std::vector<EntitySql> all = [] {
         std::vector<EntitySql> result;
@@ -144,8 +44,8 @@ const EntitySql& sqlFor(const EntityDescription& entity) {
                 placeholders += ", ?";
                 assignments += ", " + quoted(attribute.name) + " = ?";
             }
-            sql.readAll =
-                std::string("SELECT ") + kRowFunction + "(" + sql.columns + ") FROM " + table;
+            sql.readAll = std::string("SELECT ") + StoreConnection::kRowFunction + "(" +
+                          sql.columns + ") FROM " + table;
             sql.readById = sql.readAll + " WHERE id = ?";
             sql.readByIds = sql.readAll + " WHERE id IN (?";
             for (std::size_t index = 1; index < kIdsPerRead; ++index) sql.readByIds += ", ?";
@@ -199,21 +99,13 @@ void ObjectContext::detach(ManagedObject& object) {
 }
 
 bool ObjectContext::ensureConnection(std::string* error) {
-    if (database_) return true;
+    if (connection_) return true;
     if (!store_->isOpen()) {
         if (error) *error = store_->openError();
         return false;
     }
     try {
-        database_ = std::make_unique<SQLite::Database>(
-            store_->file().string(), SQLite::OPEN_READWRITE | SQLite::OPEN_NOMUTEX);
-        configureConnection(*database_);
-        // Direct use only: a view or trigger in a tampered file cannot call it.
-        if (sqlite3_create_function_v2(database_->getHandle(), kRowFunction, -1,
-                                       SQLITE_UTF8 | SQLITE_DIRECTONLY, this, &receiveRow, nullptr,
-                                       nullptr, nullptr) != SQLITE_OK) {
-            throw std::runtime_error(sqlite3_errmsg(database_->getHandle()));
-        }
+        connection_ = std::make_unique<StoreConnection>(store_->file());
         return true;
     } catch (const std::exception& exception) {
         if (error) *error = std::string("cannot connect to the object store: ") + exception.what();
@@ -222,9 +114,7 @@ bool ObjectContext::ensureConnection(std::string* error) {
 }
 
 Query& ObjectContext::statement(const std::string& sql) {
-    auto& cached = statements_[sql];
-    if (!cached) cached = std::make_unique<Query>(database_->getHandle(), sql);
-    return *cached;
+    return connection_->statement(sql);
 }
 
 std::shared_ptr<ManagedObject> ObjectContext::insertNewObject(EntityKind entity) {
@@ -300,65 +190,14 @@ std::shared_ptr<ManagedObject> ObjectContext::newObject(const EntityDescription&
     return object;
 }
 
-// Where the rows of the statement being read go, and which object each row is read into.
-struct ObjectContext::RowSink {
-    const EntityDescription& entity;
-    const KnownObject& knownObject;
-    ValueArena arena{entity.attributes.size()};
-    std::vector<std::shared_ptr<ManagedObject>> received;
-};
-
-void ObjectContext::receiveRow(sqlite3_context* call, int count, sqlite3_value** values) {
-    auto* context = static_cast<ObjectContext*>(sqlite3_user_data(call));
-    RowSink* sink = context->rowSink_;
-    if (!sink || static_cast<std::size_t>(count) != sink->entity.attributeTypes.size() + 2) {
-        sqlite3_result_error(call, "store_row: not a read of this context", -1);
-        return;
-    }
-    try {
-        const std::int64_t objectID = sqlite3_value_int64(values[0]);
-        auto object = sink->knownObject(objectID);
-        if (!object) object = context->newObject(sink->entity, objectID, sink->arena.take());
-        object->version_ = sqlite3_value_int64(values[1]);
-        const auto& types = sink->entity.attributeTypes;
-        Value* slots = object->values_.get();
-        for (std::size_t index = 0; index < types.size(); ++index) {
-            readValue(values[index + 2], types[index], slots[index]);
-        }
-        object->changedMask_ = 0;
-        sink->received.push_back(std::move(object));
-        sqlite3_result_int64(call, static_cast<sqlite3_int64>(sink->received.size() - 1));
-    } catch (const std::exception& exception) {
-        sqlite3_result_error(call, exception.what(), -1);
-    }
-}
-
 std::vector<std::shared_ptr<ManagedObject>> ObjectContext::readObjects(
-    Query& query, const EntityDescription& entity, const KnownObject& knownObject) {
-    RowSink sink{entity, knownObject};
-    rowSink_ = &sink;
-    struct Unset {
-        ObjectContext& context;
-        ~Unset() { context.rowSink_ = nullptr; }
-    } unset{*this};
-    // SQLite may read the rows before it sorts them; each result row names the row it came from.
-    std::vector<std::int64_t> order;
-    bool inReadOrder = true;
-    while (query.step()) {
-        const std::int64_t index = query.integer(0);
-        if (index < 0 || static_cast<std::size_t>(index) >= sink.received.size()) {
-            throw std::runtime_error("store_row: a result row without its record");
-        }
-        inReadOrder = inReadOrder && static_cast<std::size_t>(index) == order.size();
-        order.push_back(index);
-    }
-    if (inReadOrder && order.size() == sink.received.size()) return std::move(sink.received);
-    std::vector<std::shared_ptr<ManagedObject>> result;
-    result.reserve(order.size());
-    for (const std::int64_t index : order) {
-        result.push_back(sink.received[static_cast<std::size_t>(index)]);
-    }
-    return result;
+    StoreConnection& connection, Query& query, const EntityDescription& entity,
+    const StoreConnection::KnownObject& knownObject) {
+    return connection.readObjects(
+        query, entity, knownObject,
+        [this, &entity](std::int64_t id, std::shared_ptr<Value[]> values) {
+            return newObject(entity, id, std::move(values));
+        });
 }
 
 void ObjectContext::bindParameters(Query& statement, const std::vector<const Value*>& parameters) {
@@ -373,7 +212,7 @@ void ObjectContext::readRows(const EntityDescription& entity,
     if (ids.empty()) return;
     auto& query = statement(sqlFor(entity).readByIds);
     auto& map = registered_[static_cast<std::size_t>(entity.kind)];
-    const KnownObject registered = [&](std::int64_t id) {
+    const StoreConnection::KnownObject registered = [&](std::int64_t id) {
         const auto* known = map.find(id);
         return known ? *known : nullptr;
     };
@@ -383,7 +222,7 @@ void ObjectContext::readRows(const EntityDescription& entity,
             // Unused places repeat the last ID, which changes nothing.
             query.bind(static_cast<int>(index) + 1, ids[std::min(start + index, ids.size() - 1)]);
         }
-        for (const auto& object : readObjects(query, entity, registered)) {
+        for (const auto& object : readObjects(*connection_, query, entity, registered)) {
             map.insert(object->objectID_, object);
         }
     }
@@ -409,7 +248,9 @@ bool ObjectContext::refreshFromStore(const std::shared_ptr<ManagedObject>& objec
         auto& query = statement(sqlFor(description).readById);
         Query::Reset guard{query};
         query.bind(1, object->objectID_);
-        return !readObjects(query, description, [&](std::int64_t) { return object; }).empty();
+        return !readObjects(*connection_, query, description, [&](std::int64_t) {
+                    return object;
+                }).empty();
     } catch (const std::exception&) {
         return false;
     }
@@ -432,12 +273,7 @@ const std::vector<std::shared_ptr<ManagedObject>>& ObjectContext::storedMatches(
     const std::vector<const Value*>& parameters, const std::string& cacheKey) {
     // The stored rows that match cannot change while no other connection commits (the data
     // version says so) and this context neither saves nor drops objects (those clear the cache).
-    auto& version = statement("PRAGMA data_version");
-    std::int64_t dataVersion = 0;
-    {
-        Query::Reset guard{version};
-        if (version.step()) dataVersion = version.integer(0);
-    }
+    const std::int64_t dataVersion = connection_->dataVersion();
     if (dataVersion != matchCacheDataVersion_) {
         forgetStoredMatches();
         matchCacheDataVersion_ = dataVersion;
@@ -455,7 +291,7 @@ const std::vector<std::shared_ptr<ManagedObject>>& ObjectContext::storedMatches(
         auto& query = statement(sqlFor(entity).readAll + sql);
         Query::Reset guard{query};
         bindParameters(query, parameters);
-        stored = readObjects(query, entity, [](std::int64_t) { return nullptr; });
+        stored = readObjects(*connection_, query, entity, [](std::int64_t) { return nullptr; });
         map.reserve(stored.size());
         for (const auto& object : stored) map.insert(object->objectID_, object);
     } else {
@@ -553,7 +389,8 @@ std::size_t ObjectContext::registeredObjectCount() const {
 bool ObjectContext::writeChanges(std::string* error) {
     if (!ensureConnection(error)) return false;
     try {
-        SQLite::Transaction transaction(*database_, SQLite::TransactionBehavior::IMMEDIATE);
+        SQLite::Transaction transaction(connection_->database(),
+                                        SQLite::TransactionBehavior::IMMEDIATE);
         for (const auto& object : inserted_) {
             const auto& entity = object->entity();
             auto& insert = statement(sqlFor(entity).insert);

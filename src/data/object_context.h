@@ -13,16 +13,9 @@
 #include "data/identity_map.h"
 #include "data/managed_object.h"
 #include "data/predicate.h"
-
-namespace SQLite {
-class Database;
-}  // namespace SQLite
-struct sqlite3_context;
-struct sqlite3_value;
+#include "data/store_connection.h"
 
 namespace data {
-
-class Query;
 
 class ObjectStore;
 
@@ -134,17 +127,11 @@ class ObjectContext : public std::enable_shared_from_this<ObjectContext> {
     // (the entity's defaults when none are given).
     std::shared_ptr<ManagedObject> newObject(const EntityDescription& entity, std::int64_t objectID,
                                              std::shared_ptr<Value[]> values = nullptr);
-    // Reading records. Statements select the row function over the record's columns: SQLite
-    // hands the function every column of a row in one call, which costs far less than a call
-    // into the connection per column when whole tracks are read. A row is read into the object
-    // `knownObject(id)` gives, or into a new, unregistered one when that gives none; the objects
-    // come back in the statement's order.
-    using KnownObject = std::function<std::shared_ptr<ManagedObject>(std::int64_t objectID)>;
-    struct RowSink;
-    static void receiveRow(sqlite3_context* call, int count, sqlite3_value** values);
-    std::vector<std::shared_ptr<ManagedObject>> readObjects(Query& query,
-                                                            const EntityDescription& entity,
-                                                            const KnownObject& knownObject);
+    // Reads records over `connection` (see StoreConnection::readObjects); rows of records not
+    // known become new objects of this context, not registered.
+    std::vector<std::shared_ptr<ManagedObject>> readObjects(
+        StoreConnection& connection, Query& query, const EntityDescription& entity,
+        const StoreConnection::KnownObject& knownObject);
     // The stored records that match a fetch (SQL `sql` with `parameters`), in the fetch's order,
     // before this context's pending changes are overlaid; answered from the cache when the store
     // has not changed since. Throws on SQL errors.
@@ -162,9 +149,7 @@ class ObjectContext : public std::enable_shared_from_this<ObjectContext> {
 
     std::shared_ptr<ObjectStore> store_;
     std::thread::id ownerThread_;
-    std::unique_ptr<SQLite::Database> database_;
-    std::unordered_map<std::string, std::unique_ptr<Query>> statements_;
-    RowSink* rowSink_ = nullptr;           // while a statement reads records
+    std::unique_ptr<StoreConnection> connection_;
     std::vector<IdentityMap> registered_;  // by entity kind
     std::vector<std::shared_ptr<ManagedObject>> inserted_;
     std::vector<std::shared_ptr<ManagedObject>> updated_;
