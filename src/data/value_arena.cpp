@@ -6,7 +6,7 @@ namespace data {
 
 namespace {
 constexpr std::size_t kFirstBlockObjects = 8;
-constexpr std::size_t kLargestBlockObjects = 256;
+constexpr std::size_t kLargestBlockObjects = 64;
 }  // namespace
 
 std::shared_ptr<Value[]> ValueArena::take() {
