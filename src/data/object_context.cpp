@@ -191,9 +191,9 @@ std::shared_ptr<ManagedObject> ObjectContext::newObject(const EntityDescription&
 }
 
 std::vector<std::shared_ptr<ManagedObject>> ObjectContext::readObjects(
-    StoreConnection& connection, Query& query, const EntityDescription& entity,
+    Query& query, const EntityDescription& entity,
     const StoreConnection::KnownObject& knownObject) {
-    return connection.readObjects(
+    return connection_->readObjects(
         query, entity, knownObject,
         [this, &entity](std::int64_t id, std::shared_ptr<Value[]> values) {
             return newObject(entity, id, std::move(values));
@@ -222,7 +222,7 @@ void ObjectContext::readRows(const EntityDescription& entity,
             // Unused places repeat the last ID, which changes nothing.
             query.bind(static_cast<int>(index) + 1, ids[std::min(start + index, ids.size() - 1)]);
         }
-        for (const auto& object : readObjects(*connection_, query, entity, registered)) {
+        for (const auto& object : readObjects(query, entity, registered)) {
             map.insert(object->objectID_, object);
         }
     }
@@ -248,9 +248,7 @@ bool ObjectContext::refreshFromStore(const std::shared_ptr<ManagedObject>& objec
         auto& query = statement(sqlFor(description).readById);
         Query::Reset guard{query};
         query.bind(1, object->objectID_);
-        return !readObjects(*connection_, query, description, [&](std::int64_t) {
-                    return object;
-                }).empty();
+        return !readObjects(query, description, [&](std::int64_t) { return object; }).empty();
     } catch (const std::exception&) {
         return false;
     }
@@ -291,7 +289,7 @@ const std::vector<std::shared_ptr<ManagedObject>>& ObjectContext::storedMatches(
         auto& query = statement(sqlFor(entity).readAll + sql);
         Query::Reset guard{query};
         bindParameters(query, parameters);
-        stored = readObjects(*connection_, query, entity, [](std::int64_t) { return nullptr; });
+        stored = readObjects(query, entity, [](std::int64_t) { return nullptr; });
         map.reserve(stored.size());
         for (const auto& object : stored) map.insert(object->objectID_, object);
     } else {

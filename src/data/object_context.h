@@ -2,7 +2,6 @@
 
 #include <atomic>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -127,10 +126,10 @@ class ObjectContext : public std::enable_shared_from_this<ObjectContext> {
     // (the entity's defaults when none are given).
     std::shared_ptr<ManagedObject> newObject(const EntityDescription& entity, std::int64_t objectID,
                                              std::shared_ptr<Value[]> values = nullptr);
-    // Reads records over `connection` (see StoreConnection::readObjects); rows of records not
-    // known become new objects of this context, not registered.
+    // Reads records (see StoreConnection::readObjects); rows of records not known become new
+    // objects of this context, not registered.
     std::vector<std::shared_ptr<ManagedObject>> readObjects(
-        StoreConnection& connection, Query& query, const EntityDescription& entity,
+        Query& query, const EntityDescription& entity,
         const StoreConnection::KnownObject& knownObject);
     // The stored records that match a fetch (SQL `sql` with `parameters`), in the fetch's order,
     // before this context's pending changes are overlaid; answered from the cache when the store
