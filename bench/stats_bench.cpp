@@ -59,7 +59,7 @@ struct Recording {
 
         context = std::make_shared<SMRealTimeContext>(SMActivityConfiguration(running, nullptr));
         context->loadWithActivity(activity, openSegment, std::nullopt);
-        context->updateActivityState(SMRealTimeContext::kStateRecording);
+        context->updateActivityState(SMActivity::kStateRecording);
         hub = std::make_unique<SMRealTimeActivityStats>(context);
     }
 

@@ -2,7 +2,9 @@
 
 #include <cstdio>
 
+#include "data/activity.h"
 #include "data/activity_dao.h"
+#include "data/custom_goal.h"
 #include "data/unit.h"
 #include "data/work_out_dao.h"
 #include "platform/environment.h"
@@ -16,9 +18,6 @@ namespace {
 
 constexpr const char* kDistanceWorkoutLabelKey = "definetime.item.workout.distance";
 constexpr const char* kTimeWorkoutLabelKey = "definetime.item.workout.time";
-constexpr std::int64_t kDistanceGoal = 0;
-constexpr std::int64_t kTimeGoal = 1;
-constexpr std::int64_t kFinishedActivityState = 4;
 // Longer than anyone records: keeps the numbers far from overflowing.
 constexpr std::int64_t kLongestGoalSeconds = 7 * 86400;
 constexpr double kLongestGoalKilometres = 100'000;
@@ -60,7 +59,7 @@ WorkoutChoice intervalTraining(const std::string& name, std::ostream& err) {
 WorkoutChoice race(const std::string& uuid, std::int64_t ahead, std::ostream& err) {
     std::shared_ptr<SMActivity> track;
     for (const auto& activity : SMActivityDAO().getActivitiesListWithError(nullptr, false))
-        if (activity->uuid() == uuid && activity->state() == kFinishedActivityState)
+        if (activity->uuid() == uuid && activity->state() == SMActivity::kStateComplete)
             track = activity;
     if (!track) return failed(err, "no finished activity " + uuid + " in the current profile");
     SMWorkOutDAO workoutDAO;
@@ -101,7 +100,8 @@ WorkoutChoice chooseWorkout(const WorkoutOptions& options, std::ostream& err) {
         if (!kilometres) return failed(err, "--goal-distance needs kilometres above 0");
         char text[64];
         std::snprintf(text, sizeof text, "%.02f km", *kilometres);
-        auto workout = storeGoal(kDistanceGoal, *kilometres, text, kDistanceWorkoutLabelKey);
+        auto workout =
+            storeGoal(SMCustomGoal::kDistanceGoal, *kilometres, text, kDistanceWorkoutLabelKey);
         if (!workout) return failed(err, "the goal could not be stored");
         return WorkoutChoice{true, workout};
     }
@@ -109,7 +109,7 @@ WorkoutChoice chooseWorkout(const WorkoutOptions& options, std::ostream& err) {
         const auto seconds = wholeNumberIn(*options.goalTime, 1, kLongestGoalSeconds);
         if (!seconds) return failed(err, "--goal-time needs whole seconds above 0");
         auto workout =
-            storeGoal(kTimeGoal, static_cast<double>(*seconds),
+            storeGoal(SMCustomGoal::kTimeGoal, static_cast<double>(*seconds),
                       SMUnit::formatNSTimeIntervalAsNSString(static_cast<double>(*seconds)),
                       kTimeWorkoutLabelKey);
         if (!workout) return failed(err, "the goal could not be stored");

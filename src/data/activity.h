@@ -18,13 +18,20 @@ class SMSplits;
 class SMTimedSegment;
 class SMWorkout;
 
-// One recorded or manually entered activity. State: the recorder's codes (4 complete); duration in
+// One recorded or manually entered activity. State: the recorder's codes below; duration in
 // seconds of moving time; kmDistance in kilometres; avgPace in seconds per kilometre, whatever
 // unit the user reads; metersClimbed in metres; burned in kilocalories. Deleting it deletes its
 // segments, samples, splits, photos and notes.
 class SMActivity : public data::ManagedObject {
 public:
     static constexpr data::EntityKind kEntity = data::EntityKind::Activity;
+    // The recording state codes, stored on activities and segments.
+    static constexpr std::int64_t kStateWaitingOnGps = 0;
+    static constexpr std::int64_t kStateEmpty = 1;
+    static constexpr std::int64_t kStateRecording = 3;
+    static constexpr std::int64_t kStateComplete = 4;
+    static constexpr std::int64_t kStatePaused = 5;
+    static constexpr std::int64_t kStateSoftStop = 6;
     enum Attribute : std::size_t {
         kLabel = data::kCommonAttributeCount,
         kStartTime,

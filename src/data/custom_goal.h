@@ -14,6 +14,9 @@ class SMWorkout;
 class SMCustomGoal : public data::ManagedObject {
 public:
     static constexpr data::EntityKind kEntity = data::EntityKind::CustomGoal;
+    // Stored `type` codes; any type but distance is read as time.
+    static constexpr std::int64_t kDistanceGoal = 0;
+    static constexpr std::int64_t kTimeGoal = 1;
     enum Attribute : std::size_t {
         kType = data::kCommonAttributeCount,
         kValue,

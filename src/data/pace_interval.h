@@ -14,6 +14,15 @@ class SMIntervalTraining;
 class SMPaceInterval : public data::ManagedObject {
 public:
     static constexpr data::EntityKind kEntity = data::EntityKind::PaceInterval;
+    // Stored `type` codes.
+    static constexpr std::int64_t kKilometreInterval = 0;
+    static constexpr std::int64_t kMileInterval = 1;
+    static constexpr std::int64_t kTimedInterval = 2;
+    // Stored `pace` codes.
+    static constexpr std::int64_t kStopPace = 0;
+    static constexpr std::int64_t kSlowPace = 1;
+    static constexpr std::int64_t kMediumPace = 2;
+    static constexpr std::int64_t kFastPace = 3;
     enum Attribute : std::size_t {
         kType = data::kCommonAttributeCount,
         kAmount,

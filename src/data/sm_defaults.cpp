@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "data/activity_dao.h"
+#include "data/pace_interval.h"
 #include "data/preferences.h"
 #include "data/profile_dao.h"
 #include "data/work_out_dao.h"
@@ -16,12 +17,7 @@ namespace {
 
 using Profile = std::shared_ptr<SMProfile>;
 using Preference = std::pair<const char*, std::string>;
-
-constexpr std::int64_t kKilometrePaceInterval = 0;
-constexpr std::int64_t kMilePaceInterval = 1;
-constexpr std::int64_t kTimePaceInterval = 2;
-constexpr std::int64_t kSlowPace = 1;
-constexpr std::int64_t kFastPace = 3;
+using Interval = SMPaceInterval;
 
 // Preference values are text: flags and whole numbers as "%i", reals as "%f".
 std::string integerValue(int value) {
@@ -189,19 +185,21 @@ void SMDefaults::setupActivityTypeList(const Profile& profile) {
 }
 
 void SMDefaults::setupWorkOutList(const Profile& profile) {
-    seedIntervalTraining(
-        profile, kHalfMilePaceChangesLabel,
-        {{kMilePaceInterval, 0.5, kSlowPace, 0}, {kMilePaceInterval, 0.5, kFastPace, 0}}, 5, 5, 0);
-    seedIntervalTraining(
-        profile, kAlternatingPaceLabel,
-        {{kTimePaceInterval, 60, kSlowPace, 0}, {kTimePaceInterval, 60, kFastPace, 0}},
-        SMIntervalTraining::kRepeatForever, 10, 0);
+    seedIntervalTraining(profile, kHalfMilePaceChangesLabel,
+                         {{Interval::kMileInterval, 0.5, Interval::kSlowPace, 0},
+                          {Interval::kMileInterval, 0.5, Interval::kFastPace, 0}},
+                         5, 5, 0);
+    seedIntervalTraining(profile, kAlternatingPaceLabel,
+                         {{Interval::kTimedInterval, 60, Interval::kSlowPace, 0},
+                          {Interval::kTimedInterval, 60, Interval::kFastPace, 0}},
+                         SMIntervalTraining::kRepeatForever, 10, 0);
     // The half-unit stretch is measured in the unit the user reads distances in.
     const std::int64_t distanceType =
-        usesKilometres(profile) ? kKilometrePaceInterval : kMilePaceInterval;
-    seedIntervalTraining(
-        profile, kSportsConditioningLabel,
-        {{kTimePaceInterval, 120, kFastPace, 0}, {distanceType, 0.5, kSlowPace, 1}}, 3, 5, 5);
+        usesKilometres(profile) ? Interval::kKilometreInterval : Interval::kMileInterval;
+    seedIntervalTraining(profile, kSportsConditioningLabel,
+                         {{Interval::kTimedInterval, 120, Interval::kFastPace, 0},
+                          {distanceType, 0.5, Interval::kSlowPace, 1}},
+                         3, 5, 5);
 }
 
 void SMDefaults::setUpCountDownTimerSettings(const Profile& profile) {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "data/activity.h"
 #include "data/sm_defaults.h"
 #include "data/unit.h"
 #include "platform/date_format.h"
@@ -17,10 +18,6 @@
 #include "voice/sound_player.h"
 
 namespace {
-
-// Recorder states the scheduler speaks about.
-constexpr std::int64_t kStateWaitingOnGps = 0;
-constexpr std::int64_t kStatePaused = 5;
 
 // Unit codes that add no unit word: the reading of a duration, and of calories.
 constexpr int kDurationReading = 8;
@@ -79,7 +76,7 @@ int wholeSeconds(double seconds) {
 }
 
 bool inMiles(const SMAudioStatsSnapshot& snapshot) {
-    return snapshot.currentDistanceUnit != 1;
+    return snapshot.currentDistanceUnit != stats::kKilometreUnit;
 }
 
 }  // namespace
@@ -114,16 +111,17 @@ void SMActivityAudioFeedback::activityChanged() {
     const std::int64_t previous = lastState_;
     lastState_ = state;
     switch (state) {
-        case kStateWaitingOnGps:
+        case SMActivity::kStateWaitingOnGps:
             // The summary begins with "activity_completed" itself: said once, not twice.
             speakSummary();
             return;
-        case kStatePaused:
+        case SMActivity::kStatePaused:
             soundPlayer_->sayAction(voice::kActionActivityPaused);
             break;
-        case SMRealTimeContext::kStateRecording:
-            soundPlayer_->sayAction(previous == kStatePaused ? voice::kActionActivityResumed
-                                                           : voice::kActionActivityStarted);
+        case SMActivity::kStateRecording:
+            soundPlayer_->sayAction(previous == SMActivity::kStatePaused
+                                        ? voice::kActionActivityResumed
+                                        : voice::kActionActivityStarted);
             break;
         default:
             return;
@@ -149,7 +147,7 @@ void SMActivityAudioFeedback::checkDistance(const SMActivity& activity) {
     if (!step) return;
     auto& last = lastSummary();
     const double kmDistance = activity.kmDistance();
-    const bool due = realTimeContext_->currentUnit() == 1
+    const bool due = realTimeContext_->currentUnit() == stats::kKilometreUnit
                          ? static_cast<float>(kmDistance) >= last.kmDistance + *step
                          : kmDistance >= last.kmDistance + *step * stats::kKilometresPerMile;
     if (!due) return;
@@ -254,8 +252,10 @@ void SMActivityAudioFeedback::playAudioElement(const SMAudioStatsSnapshot& snaps
         case kElementElapsedTime:
             return say(voice::kElapsedTime, snapshot.elapsedTime, kDurationReading, 0);
         case kElementClimbed:
-            return say(voice::kClimbed, snapshot.climbed,
-                       snapshot.currentAltitudeUnit == 1 ? voice::kFeet : voice::kMeters, 1);
+            return say(
+                voice::kClimbed, snapshot.climbed,
+                snapshot.currentAltitudeUnit == stats::kFeetUnit ? voice::kFeet : voice::kMeters,
+                1);
         case kElementClockTime:
             return say(voice::kClock, snapshot.clocktime, kDurationReading, 0);
         case kElementMaximumPace:

@@ -50,12 +50,12 @@ class SMActivityRecorder : public platform::ui::AlertViewDelegate,
   public:
     // The recording state codes, also stored on activities and segments.
     enum : std::int64_t {
-        kActivityStateWaitingOnGps = 0,
-        kActivityStateEmpty = 1,
-        kActivityStateRecording = 3,
-        kActivityStateComplete = 4,
-        kActivityStatePaused = 5,
-        kActivityStateSoftStop = 6,
+        kActivityStateWaitingOnGps = SMActivity::kStateWaitingOnGps,
+        kActivityStateEmpty = SMActivity::kStateEmpty,
+        kActivityStateRecording = SMActivity::kStateRecording,
+        kActivityStateComplete = SMActivity::kStateComplete,
+        kActivityStatePaused = SMActivity::kStatePaused,
+        kActivityStateSoftStop = SMActivity::kStateSoftStop,
     };
     static constexpr platform::TimeInterval kStatisticsTickInterval = 0.1;
     static constexpr platform::TimeInterval kCountDownTickInterval = 1.0;

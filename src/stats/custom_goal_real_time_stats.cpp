@@ -6,7 +6,6 @@
 
 namespace {
 
-constexpr std::int64_t kDistanceGoal = 0;
 // How close to a distance goal counts as there: GPS distances are not finer than this.
 constexpr double kDistanceToleranceKm = 0.01;
 constexpr double kFullPercentage = 100.0;
@@ -21,7 +20,7 @@ SMCustomGoalRealTimeStats::SMCustomGoalRealTimeStats(
     hasGoal_ = goal != nullptr;
     if (goal) {
         const double value = goal->value().value_or(0.0);
-        isDistanceType_ = goal->type() == kDistanceGoal;
+        isDistanceType_ = goal->type() == SMCustomGoal::kDistanceGoal;
         if (isDistanceType_) {
             targetDistanceKm_ = static_cast<float>(value);
             targetDistance_ = static_cast<float>(

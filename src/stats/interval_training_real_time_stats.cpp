@@ -1,5 +1,6 @@
 #include "stats/interval_training_real_time_stats.h"
 
+#include "data/pace_interval.h"
 #include "data/work_out_dao.h"
 #include "data/workout.h"
 #include "stats/unit_factors.h"
@@ -7,10 +8,6 @@
 
 namespace {
 
-constexpr std::int64_t kKilometreInterval = 0;
-constexpr std::int64_t kMileInterval = 1;
-constexpr std::int64_t kTimedInterval = 2;
-constexpr std::int64_t kSlowPace = 1;
 constexpr double kSecondsPerMinute = 60;
 
 // `when` of an interval announcement.
@@ -128,15 +125,16 @@ bool SMIntervalTrainingRealTimeStats::currentIntervalIsComplete() {
     const auto& activity = realTimeContext_->currentActivity();
     const double amount = currentInterval_->amount().value_or(0.0);
     switch (currentInterval_->type()) {
-        case kKilometreInterval:
-        case kMileInterval: {
+        case SMPaceInterval::kKilometreInterval:
+        case SMPaceInterval::kMileInterval: {
             double covered = activity->kmDistance() - currentIntervalDistanceStart_;
-            if (currentInterval_->type() == kMileInterval) covered /= stats::kKilometresPerMile;
+            if (currentInterval_->type() == SMPaceInterval::kMileInterval)
+                covered /= stats::kKilometresPerMile;
             const bool complete = covered >= amount;
             distanceToNextInterval_ = complete ? 0.0f : static_cast<float>(amount - covered);
             return complete;
         }
-        case kTimedInterval: {
+        case SMPaceInterval::kTimedInterval: {
             const double elapsed = activity->duration() - currentIntervalTimeStart_;
             const bool complete = elapsed >= amount;
             timeToNextInterval_ = complete ? 0.0 : amount - elapsed - 1;
@@ -196,8 +194,8 @@ void SMIntervalTrainingRealTimeStats::cooldownStep() {
 void SMIntervalTrainingRealTimeStats::showPhaseAsInterval(double seconds) {
     phaseInterval_ = SMWorkOutDAO().createTempPaceInterval();
     phaseInterval_->setAmount(seconds);
-    phaseInterval_->setPace(kSlowPace);
-    phaseInterval_->setType(kTimedInterval);
+    phaseInterval_->setPace(SMPaceInterval::kSlowPace);
+    phaseInterval_->setType(SMPaceInterval::kTimedInterval);
     currentInterval_ = phaseInterval_;
 }
 

@@ -68,7 +68,7 @@ void SMRaceAgainstRealTimeStats::resetStats() {
 
     competitorRealTimeContext_ = std::make_shared<SMRealTimeContext>(SMActivityConfiguration(
         realTimeContext_->currentActivityConfig().activityTypeInContext(), nullptr));
-    competitorRealTimeContext_->updateActivityState(SMRealTimeContext::kStateRecording);
+    competitorRealTimeContext_->updateActivityState(SMActivity::kStateRecording);
 
     allGPSdata_.clear();
     if (track_)

@@ -17,9 +17,6 @@
 // thread's object-store context.
 class SMRealTimeContext {
   public:
-    // Recorder state code in which the calculators count fixes and samples.
-    static constexpr std::int64_t kStateRecording = 3;
-
     explicit SMRealTimeContext(SMActivityConfiguration config);
 
     // A new activity: its first segment and the fix it starts at; forgets the previous fix.
@@ -45,7 +42,7 @@ class SMRealTimeContext {
     const std::optional<platform::Location>& previousLocation() const { return previousLocation_; }
     void setPreviousLocation(std::optional<platform::Location> value) { previousLocation_ = value; }
     std::int64_t currentActivityState() const { return currentActivityState_; }
-    bool isRecording() const { return currentActivityState_ == kStateRecording; }
+    bool isRecording() const { return currentActivityState_ == SMActivity::kStateRecording; }
 
   private:
     const int currentUnit_;

@@ -15,11 +15,11 @@ namespace {
 
 using feedback_test::FeedbackTest;
 
-constexpr std::int64_t kWaiting = 0;
-constexpr std::int64_t kReady = 1;
-constexpr std::int64_t kRecording = 3;
-constexpr std::int64_t kPaused = 5;
-constexpr std::int64_t kStopRequested = 6;
+constexpr std::int64_t kWaiting = SMActivity::kStateWaitingOnGps;
+constexpr std::int64_t kReady = SMActivity::kStateEmpty;
+constexpr std::int64_t kRecording = SMActivity::kStateRecording;
+constexpr std::int64_t kPaused = SMActivity::kStatePaused;
+constexpr std::int64_t kStopRequested = SMActivity::kStateSoftStop;
 
 // --- state phrases ---
 

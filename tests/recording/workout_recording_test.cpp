@@ -16,11 +16,11 @@ using recording_test::RecorderTest;
 using State = SMActivityRecorder;
 using Clips = std::vector<std::string>;
 
-constexpr std::int64_t kDistanceGoal = 0;
-constexpr std::int64_t kKilometres = 0;
-constexpr std::int64_t kSeconds = 2;
-constexpr std::int64_t kSlow = 1;
-constexpr std::int64_t kFast = 3;
+constexpr std::int64_t kDistanceGoal = SMCustomGoal::kDistanceGoal;
+constexpr std::int64_t kKilometres = SMPaceInterval::kKilometreInterval;
+constexpr std::int64_t kSeconds = SMPaceInterval::kTimedInterval;
+constexpr std::int64_t kSlow = SMPaceInterval::kSlowPace;
+constexpr std::int64_t kFast = SMPaceInterval::kFastPace;
 
 // Whole recordings with a workout: fixes from the scripted source, the recorder's own 0.1 s
 // tick, its spoken feedback on the silent output, in kilometres.

@@ -8,8 +8,8 @@ namespace {
 
 using stats_test::WorkoutTest;
 
-constexpr std::int64_t kDistanceGoal = 0;
-constexpr std::int64_t kTimeGoal = 1;
+constexpr std::int64_t kDistanceGoal = SMCustomGoal::kDistanceGoal;
+constexpr std::int64_t kTimeGoal = SMCustomGoal::kTimeGoal;
 
 class CustomGoalTest : public WorkoutTest {
   protected:

@@ -469,7 +469,7 @@ TEST_F(GeneralMetricsTest, ResumedActivityStartsFromItsTotalsAndChartCatchesUp) 
     auto resumed = makeContext();
     auto newSegment = dao.addTimedSegmentWithStartTime(at(1300), activity);
     resumed->loadWithActivity(activity, newSegment, std::nullopt);
-    resumed->updateActivityState(SMRealTimeContext::kStateRecording);
+    resumed->updateActivityState(SMActivity::kStateRecording);
     SMGeneralRealTimeMetrics metrics(resumed);
     metrics.resetStatsWithIncompleteActivity(activity);
     EXPECT_DOUBLE_EQ(metrics.statTotalElapsedTime(), 1200);

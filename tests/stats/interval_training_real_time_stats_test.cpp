@@ -11,11 +11,11 @@ namespace {
 using stats_test::WorkoutTest;
 using Clips = std::vector<std::string>;
 
-constexpr std::int64_t kKilometres = 0;
-constexpr std::int64_t kMiles = 1;
-constexpr std::int64_t kSeconds = 2;
-constexpr std::int64_t kSlow = 1;
-constexpr std::int64_t kFast = 3;
+constexpr std::int64_t kKilometres = SMPaceInterval::kKilometreInterval;
+constexpr std::int64_t kMiles = SMPaceInterval::kMileInterval;
+constexpr std::int64_t kSeconds = SMPaceInterval::kTimedInterval;
+constexpr std::int64_t kSlow = SMPaceInterval::kSlowPace;
+constexpr std::int64_t kFast = SMPaceInterval::kFastPace;
 
 struct Interval {
     std::int64_t type;

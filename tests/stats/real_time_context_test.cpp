@@ -97,7 +97,7 @@ TEST_F(StatsTest, LocationResetKeepsTheContextFixOnlyWhileRecording) {
     EXPECT_TRUE(locations.allLocationDataOldestFirst().empty()) << "not recording";
     EXPECT_FALSE(locations.currentLocation());
 
-    context->updateActivityState(SMRealTimeContext::kStateRecording);
+    context->updateActivityState(SMActivity::kStateRecording);
     locations.resetStats();
     ASSERT_EQ(locations.allLocationDataOldestFirst().size(), 1u);
     EXPECT_EQ(locations.currentLocation(), fixAt(1, 47.1));

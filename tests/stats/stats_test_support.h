@@ -51,7 +51,7 @@ class StatsTest : public ::testing::Test {
         activity = dao.addActivityWithStartTime(at(segmentStart), running);
         segment = dao.addTimedSegmentWithStartTime(at(segmentStart), activity);
         context.loadWithActivity(activity, segment, std::nullopt);
-        context.updateActivityState(SMRealTimeContext::kStateRecording);
+        context.updateActivityState(SMActivity::kStateRecording);
     }
 
     // Closes the open segment at `at(end)` and opens the next at `at(resume)`.
