@@ -38,12 +38,17 @@ std::filesystem::path resolveDataDirectory(const std::optional<std::filesystem::
 
 std::filesystem::path resourcesDirectory() {
     if (auto fromEnvironment = environmentPath("QUENTA_RESOURCES")) return *fromEnvironment;
-    return QUENTA_SOURCE_RESOURCES;
+    return std::filesystem::path(QUENTA_SOURCE_ROOT) / "resources";
 }
 
 std::filesystem::path webDirectory() {
     if (auto fromEnvironment = environmentPath("QUENTA_WEB")) return *fromEnvironment;
-    return QUENTA_SOURCE_WEB;
+    return std::filesystem::path(QUENTA_SOURCE_ROOT) / "web";
+}
+
+std::filesystem::path nodeModulesDirectory() {
+    if (auto fromEnvironment = environmentPath("QUENTA_NODE_MODULES")) return *fromEnvironment;
+    return std::filesystem::path(QUENTA_SOURCE_ROOT) / "node_modules";
 }
 
 }  // namespace platform

@@ -18,4 +18,8 @@ std::filesystem::path resourcesDirectory();
 // program was built from.
 std::filesystem::path webDirectory();
 
+// The npm packages the renderer draws with (installed by scripts/setup from the lock file):
+// $QUENTA_NODE_MODULES when set, else the node_modules folder of the source tree.
+std::filesystem::path nodeModulesDirectory();
+
 }  // namespace platform

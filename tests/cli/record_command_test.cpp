@@ -11,6 +11,7 @@
 #include "cli/command.h"
 #include "platform/test_environment.h"
 #include "run_quenta.h"
+#include "test_paths.h"
 
 namespace {
 

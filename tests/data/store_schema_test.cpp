@@ -8,6 +8,7 @@
 #include "data/profile_dao.h"
 #include "platform/log.h"
 #include "store_test_support.h"
+#include "test_paths.h"
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include "location_test_support.h"
 #include "platform/gpsd_source.h"
 #include "platform/test_environment.h"
+#include "test_paths.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 
 #include "platform/localization.h"
 #include "platform/paths.h"
+#include "test_paths.h"
 
 namespace {
 

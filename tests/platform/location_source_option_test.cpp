@@ -4,6 +4,7 @@
 #include "platform/location_source_option.h"
 #include "platform/paths.h"
 #include "platform/test_environment.h"
+#include "test_paths.h"
 
 using Kind = platform::LocationSourceOption::Kind;
 

@@ -11,6 +11,7 @@
 #include "platform/nmea_parser.h"
 #include "platform/nmea_source.h"
 #include "platform/test_environment.h"
+#include "test_paths.h"
 
 using platform::NmeaFix;
 using platform::NmeaParser;

@@ -11,6 +11,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <thread>
+#include "test_paths.h"
 
 namespace testing_support {
 
