@@ -1,17 +1,31 @@
-// Quenta's browser renderer. It draws the screen state the program pushes (GET /events) and
-// posts the user's actions back (POST /action). It keeps no logic of its own: every decision is
-// the program's. The protocol is described in docs/ui-protocol.md.
-"use strict";
+// Quenta's browser renderer. It draws the screen state the program pushes (GET /events: the
+// whole state, then patches) and posts the user's actions back (POST /action). It keeps no logic
+// of its own: every decision is the program's. The page is patched in place (morphdom), keyed by
+// the identities of views and rows, so a press, a caret, an open picker or a scroll position
+// survives any number of updates. The protocol is described in docs/ui-protocol.md.
+import { applyPatch } from "./patch.js";
+import { renderLayer, renderModals, renderStatusBar } from "./chrome.js";
+import { onDrawingInputsChanged } from "./drawing.js";
+import { el } from "./dom.js";
+import { toggleDeleteConfirmation } from "./forms.js";
+import { updateLibraryViews } from "./libraries.js";
 
 const token = new URLSearchParams(location.search).get("token");
 const withToken = (path) => (token ? `${path}${path.includes("?") ? "&" : "?"}token=${encodeURIComponent(token)}` : path);
 
 let state = null;
-let openedURLs = null;
-let confirmingDelete = null; // "section:row" whose Delete button is shown
-let renderDeferred = false;
+let version = 0;
+let connection = "offline";
+let seenURLs = null;
+let zoom = 1;
+let renderPending = false;
+const appliedScroll = new Map(); // screen id -> the scrollTo last applied
 
-// Actions go out one at a time, in order, so the program sees them as the user made them.
+// --- actions ----------------------------------------------------------------------------------
+
+// Actions go out one at a time, in order, so the program sees them as the user made them. After
+// each answer the page is drawn again from the program's state, which undoes what the browser
+// changed on its own (a checkbox the program did not flip).
 let queue = Promise.resolve();
 function send(action) {
   queue = queue.then(async () => {
@@ -26,322 +40,260 @@ function send(action) {
     } catch (error) {
       console.warn("action not sent:", error);
     }
+    scheduleRender();
   });
   return queue;
 }
 
-function screenAction(fields) {
-  return send(Object.assign({ type: "screen", screen: state.screen.id }, fields));
+function layers() {
+  if (!state) return [];
+  const base = state.screen ? [{ navigation: state.navigation, screen: state.screen }] : [];
+  return base.concat(state.presented || []);
 }
 
-function cellEvent(cell, event, extra) {
-  return screenAction(Object.assign({ op: "cell", cell, event }, extra || {}));
+function screenOf(element) {
+  const layer = element.closest("[data-screen]");
+  return layer ? Number(layer.dataset.screen) : -1;
 }
 
-function el(tag, attributes, ...children) {
-  const node = document.createElement(tag);
-  for (const [key, value] of Object.entries(attributes || {})) {
-    if (value === undefined || value === null || value === false) continue;
-    if (key.startsWith("on")) node.addEventListener(key.slice(2), value);
-    else if (key === "className") node.className = value;
-    else if (key === "text") node.textContent = value;
-    else node.setAttribute(key, value === true ? "" : value);
-  }
-  for (const child of children) if (child) node.append(child);
-  return node;
+function sendView(screen, view, fields) {
+  return send({ type: "view", screen, view, ...fields });
 }
 
-function css(color) {
-  return `rgba(${Math.round(color.r * 255)}, ${Math.round(color.g * 255)}, ${Math.round(color.b * 255)}, ${color.a})`;
+function number(value) {
+  return Number(value);
 }
 
-// --- navigation bar ---------------------------------------------------------------------------
-
-function renderNavigation() {
-  const nav = state.navigation || {};
-  document.getElementById("nav-title").textContent = nav.title || "";
-  const left = document.getElementById("nav-left");
-  const right = document.getElementById("nav-right");
-  left.hidden = !(nav.left || nav.back);
-  left.textContent = nav.left || nav.back || "";
-  left.classList.toggle("back", !nav.left && !!nav.back);
-  left.onclick = () => send({ type: "nav", screen: state.screen.id, button: nav.left ? "left" : "back" });
-  right.hidden = !nav.right;
-  right.textContent = nav.right || "";
-  right.onclick = () => send({ type: "nav", screen: state.screen.id, button: "right" });
-  document.getElementById("statusbar").classList.toggle("hidden", !!state.statusBarHidden);
+function screenAction(element, fields) {
+  return send({ type: "screen", screen: screenOf(element), ...fields });
 }
 
-// --- form rows --------------------------------------------------------------------------------
+// Cell identifiers are numbers in the state; attributes hold them as text.
+function cellEvent(element, event, extra) {
+  const cell = /^-?\d+$/.test(element.dataset.cell) ? Number(element.dataset.cell) : element.dataset.cell;
+  return screenAction(element, { op: "cell", cell, event, ...(extra || {}) });
+}
 
-function rowContent(row) {
-  const parts = [];
-  const icon = row.icon ? el("div", { className: "icon", title: row.icon, text: "" }) : null;
-  switch (row.kind) {
-    case "smallSelect":
-      parts.push(icon, el("span", { className: "main", text: row.mainLabel }), el("span", { className: "value", text: row.value }));
-      if (row.accessory) parts.push(el("span", { className: "arrow" }));
+function onClick(event) {
+  const target = event.target.closest("[data-act]");
+  if (!target || target.disabled) return;
+  const data = target.dataset;
+  switch (data.act) {
+    case "nav": send({ type: "nav", screen: screenOf(target), button: data.button }); break;
+    case "tap": screenAction(target, { op: "tap", section: number(data.section), row: number(data.index) }); break;
+    case "insert": screenAction(target, { op: "insert", section: number(data.section), row: number(data.index) }); break;
+    case "delete":
+      toggleDeleteConfirmation(null);
+      screenAction(target, { op: "delete", section: number(data.section), row: number(data.index) });
       break;
-    case "largeSelect":
-      parts.push(icon, el("div", { className: "main" }, el("div", { text: row.mainLabel }), el("div", { className: "sub", text: row.subLabel })),
-        el("span", { className: "arrow" }));
+    case "askDelete": toggleDeleteConfirmation(data.key); scheduleRender(); break;
+    case "move":
+      screenAction(target, { op: "move", section: number(data.section), row: number(data.index), toSection: number(data.section), toRow: number(data.to) });
       break;
-    case "largeSelectTwoColumns":
-      parts.push(el("div", { className: "columns" },
-        el("div", {}, el("div", { text: row.mainLabel }), el("div", { className: "sub", text: row.subLabel })),
-        el("div", {}, el("div", { text: row.mainLabel_2 }), el("div", { className: "sub", text: row.subLabel_2 }))));
-      break;
-    case "switch":
-      parts.push(el("span", { className: "main", text: row.mainLabel }),
-        el("input", { type: "checkbox", className: "switch", checked: row.on, onclick: (event) => { event.stopPropagation(); cellEvent(row.cell, "switch"); } }));
-      break;
-    case "option":
-      parts.push(el("span", { className: "main", text: row.mainLabel }), row.checked ? el("span", { className: "check" }) : null);
-      break;
-    case "editText": {
-      const input = el("input", {
-        type: row.secure ? "password" : row.keyboard === "email" ? "email" : "text",
-        className: "text-field", value: row.value, placeholder: row.placeholder, maxlength: row.maxLength,
-        disabled: !row.editable, "aria-label": row.mainLabel,
-        onclick: (event) => event.stopPropagation(),
-        onchange: () => cellEvent(row.cell, "text", { text: input.value }),
-        onkeydown: (event) => { if (event.key === "Enter") input.blur(); },
-        onblur: () => { if (renderDeferred) { renderDeferred = false; queue.then(render); } },
-      });
-      input.value = row.value;
-      parts.push(el("span", { className: "main", text: row.mainLabel }), input);
+    case "headerInfo": screenAction(target, { op: "headerInfo", section: number(data.section) }); break;
+    case "helpClose": screenAction(target, { op: "helpClose" }); break;
+    case "pickerDone": cellEvent(target, "pickerDone"); break;
+    case "cell": cellEvent(target, data.event); break;
+    case "view": {
+      const fields = { event: data.event };
+      if (data.index !== undefined) fields.index = number(data.index);
+      sendView(screenOf(target), number(data.view), fields);
       break;
     }
-    case "headerGraphic":
-      parts.push(el("div", { className: "header-graphic", text: row.image }));
-      break;
-    case "slider": {
-      const slider = el("input", { type: "range", min: 0, max: 1, step: 0.01, value: row.value,
-        onclick: (event) => event.stopPropagation(),
-        onchange: () => cellEvent(row.cell, "slider", { value: Number(slider.value) }) });
-      parts.push(el("span", { className: "main", text: row.mainLabel }), slider);
+    case "drawingTap": {
+      const box = target.getBoundingClientRect();
+      const x = ((event.clientX - box.left) * number(data.width)) / box.width;
+      const y = ((event.clientY - box.top) * number(data.height)) / box.height;
+      sendView(screenOf(target), number(data.view), { event: "tap", x, y });
       break;
     }
-    case "customView":
-      parts.push(row.view ? renderView(row.view, true) : null);
+    case "alert": {
+      const texts = [...target.closest(".alert").querySelectorAll("input[data-field]")].map((field) => field.value);
+      send({ type: "alert", id: number(data.id), button: number(data.index), texts });
       break;
-    default:
-      if (row.kind && row.kind.endsWith("Picker")) {
-        parts.push(el("span", { className: "main", text: row.mainLabel }),
-          el("span", { className: "value" + (row.valueBackground ? " framed" : ""), text: row.value }));
-      }
+    }
+    case "sheet": send({ type: "sheet", id: number(data.id), button: number(data.index) }); break;
   }
-  return parts;
 }
 
-function renderRow(row, section, index) {
-  const key = `${section}:${index}`;
-  const node = el("div", {
-    className: "row" + (row.touchEnabled ? " touchable" : ""),
-    "data-row": key, "data-label": row.mainLabel, "data-kind": row.kind,
-    style: `height: ${row.height}px`,
-    onclick: () => screenAction({ op: "tap", section, row: index }),
+function readFileAsBase64(file) {
+  return new Promise((resolve, reject) => {
+    const reader = new FileReader();
+    reader.onload = () => resolve(String(reader.result).replace(/^data:[^,]*,/, ""));
+    reader.onerror = () => reject(reader.error);
+    reader.readAsDataURL(file);
   });
-  if (row.editingControl === "delete") {
-    node.append(el("button", { className: "control delete", title: "Delete", text: "−",
-      onclick: (event) => { event.stopPropagation(); confirmingDelete = confirmingDelete === key ? null : key; render(); } }));
-  } else if (row.editingControl === "insert") {
-    node.append(el("button", { className: "control insert", title: "Insert", text: "+",
-      onclick: (event) => { event.stopPropagation(); screenAction({ op: "insert", section, row: index }); } }));
-  }
-  for (const part of rowContent(row)) if (part) node.append(part);
-  if (confirmingDelete === key) {
-    node.append(el("button", { className: "confirm-delete", text: "Delete",
-      onclick: (event) => { event.stopPropagation(); confirmingDelete = null; screenAction({ op: "delete", section, row: index }); } }));
-  }
-  if (row.canMove) {
-    const move = (to) => (event) => { event.stopPropagation(); screenAction({ op: "move", section, row: index, toSection: section, toRow: to }); };
-    node.append(el("div", { className: "mover" },
-      el("button", { title: "Move up", text: "▲", onclick: move(index - 1) }),
-      el("button", { title: "Move down", text: "▼", onclick: move(index + 1) })));
-  }
-  return node;
 }
 
-function renderForm(content) {
-  const fragment = document.createDocumentFragment();
-  content.sections.forEach((section, s) => {
-    const header = section.header;
-    if (header && header.text !== undefined) {
-      fragment.append(el("div", { className: "section-header" + (s === 0 ? " first" : "") },
-        el("span", { text: header.text }),
-        header.info ? el("button", { className: "info-button", text: "i", onclick: () => screenAction({ op: "headerInfo", section: s }) }) : null));
-    } else if (header && header.image) {
-      fragment.append(el("div", { className: "section-header", text: "" }));
-    }
-    const box = el("div", { className: "section", "data-section": s });
-    section.rows.forEach((row, r) => box.append(renderRow(row, s, r)));
-    fragment.append(box);
-    if (section.footer && section.footer.text !== undefined) {
-      fragment.append(el("div", { className: "section-footer", text: section.footer.text }));
-    }
-  });
-  return fragment;
-}
-
-// --- overlays: pickers, help, drawings ---------------------------------------------------------
-
-function place(node, frame) {
-  node.style.left = `${frame.x}px`;
-  node.style.top = `${frame.y - 64}px`;
-  node.style.width = `${frame.width}px`;
-  node.style.height = `${frame.height}px`;
-}
-
-function drawList(canvas, list) {
-  const context = canvas.getContext("2d");
-  for (const item of list) {
-    context.fillStyle = item.color ? css(item.color) : context.fillStyle;
-    if (item.shadow) {
-      context.shadowColor = css(item.shadow.color);
-      context.shadowOffsetX = item.shadow.offset.x;
-      context.shadowOffsetY = item.shadow.offset.y;
-    } else {
-      context.shadowColor = "transparent";
-    }
-    const r = item.rect;
-    switch (item.op) {
-      case "save": context.save(); break;
-      case "restore": context.restore(); break;
-      case "clip": context.beginPath(); context.rect(r.x, r.y, r.width, r.height); context.clip(); break;
-      case "fillRect": context.fillRect(r.x, r.y, r.width, r.height); break;
-      case "fillEllipse":
-        context.beginPath();
-        context.ellipse(r.x + r.width / 2, r.y + r.height / 2, r.width / 2, r.height / 2, 0, 0, 2 * Math.PI);
-        context.fill();
-        break;
-      case "fillPath":
-        context.beginPath();
-        item.points.forEach((p, i) => (i ? context.lineTo(p.x, p.y) : context.moveTo(p.x, p.y)));
-        context.closePath();
-        context.fill();
-        break;
-      case "text":
-        context.font = `${item.size}px ${/bold/i.test(item.font) ? "bold " : ""}Arial, sans-serif`.replace(/^(\d+px) bold /, "bold $1 ");
-        context.textAlign = item.align;
-        context.textBaseline = "top";
-        context.fillText(item.text, item.align === "center" ? r.x + r.width / 2 : item.align === "right" ? r.x + r.width : r.x, r.y, r.width);
-        break;
-      case "image":
-        context.strokeStyle = "#888";
-        context.strokeRect(r.x, r.y, r.width, r.height);
-        break;
+async function onChange(event) {
+  const target = event.target;
+  const data = target.dataset || {};
+  switch (data.act) {
+    case "text": cellEvent(target, "text", { text: target.value }); break;
+    case "slider": cellEvent(target, "slider", { value: Number(target.value) }); break;
+    case "pickerSelect": cellEvent(target, "pickerSelect", { component: number(data.component), row: Number(target.value) }); break;
+    case "pickerDay": if (target.value) cellEvent(target, "pickerDate", { day: target.value }); break;
+    case "photo": {
+      const file = target.files && target.files[0];
+      if (!file) return;
+      const screen = screenOf(target);
+      const data64 = await readFileAsBase64(file);
+      target.value = "";
+      sendView(screen, number(data.view), { event: "photo", mime: file.type || "application/octet-stream", data: data64 });
+      break;
     }
   }
 }
 
-function renderView(view, inline) {
-  let node;
-  switch (view.kind) {
-    case "picker":
-      node = el("div", { className: "overlay picker", "data-cell": view.cell });
-      if (view.mode === "date") {
-        const input = el("input", { type: "date", className: "picker-date",
-          onchange: () => cellEvent(view.cell, "pickerDate", { date: Date.parse(input.value + "T00:00:00Z") / 1000 }) });
-        if (view.date !== null && view.date !== undefined) input.value = new Date(view.date * 1000).toISOString().slice(0, 10);
-        node.append(input);
-      } else {
-        (view.columns || []).forEach((column, component) => {
-          const select = el("select", { className: "picker-column", "data-component": component,
-            onchange: () => cellEvent(view.cell, "pickerSelect", { component, row: Number(select.value) }) });
-          column.titles.forEach((title, row) => select.append(el("option", { value: row, text: title })));
-          select.value = column.selected;
-          node.append(select);
-          if (column.label) node.append(el("label", { text: column.label }));
-        });
+function onKeyDown(event) {
+  if (event.key === "Enter" && event.target.classList && event.target.classList.contains("text-field")) event.target.blur();
+}
+
+// --- drawing the page -------------------------------------------------------------------------
+
+const TEXT_ENTRY = "input:not([type=checkbox]):not([type=range]):not([type=file]), select, textarea";
+
+const morphOptions = {
+  onBeforeElUpdated(from, to) {
+    // What the user is typing into or choosing from is theirs until they leave it.
+    if (from === document.activeElement && from.matches(TEXT_ENTRY)) return false;
+    // Views drawn by libraries keep their insides; only their place and visibility follow.
+    if (from.dataset && from.dataset.managed) {
+      if (from.getAttribute("style") !== to.getAttribute("style")) from.setAttribute("style", to.getAttribute("style") || "");
+      from.hidden = to.hidden;
+      for (const name of ["data-act", "data-width", "data-height"]) {
+        const value = to.getAttribute(name);
+        if (value === null) from.removeAttribute(name);
+        else if (from.getAttribute(name) !== value) from.setAttribute(name, value);
       }
-      break;
-    case "pickerToolbar":
-      node = el("div", { className: "overlay pickerToolbar" }, el("span", { text: view.title }),
-        el("button", { className: "picker-done", text: view.done, onclick: () => cellEvent(view.cell, "pickerDone") }));
-      break;
-    case "help":
-      node = el("div", { className: "overlay help" }, el("h2", { text: view.title }), el("p", { text: view.text }),
-        el("button", { className: "close", title: "Close", text: "×", onclick: () => screenAction({ op: "helpClose" }) }));
-      break;
-    case "drawing": {
-      node = el("canvas", { className: inline ? "" : "overlay", width: view.frame.width, height: view.frame.height });
-      drawList(node, view.displayList || []);
-      break;
+      return false;
     }
-    default:
-      node = el("div", { className: "overlay" });
-  }
-  if (!inline) place(node, view.frame);
-  if (view.hidden) node.hidden = true;
-  return node;
+    return true;
+  },
+};
+
+function buildPhone() {
+  const phone = el("div", { id: "phone", className: `${state.orientation === "landscape" ? "landscape" : "portrait"}` });
+  phone.append(renderStatusBar(state, connection));
+  const all = layers();
+  all.forEach((layer, index) => phone.append(renderLayer(layer, index, index === all.length - 1)));
+  phone.append(renderModals(state.modals));
+  return phone;
 }
 
-// --- alerts and action sheets -----------------------------------------------------------------
-
-function renderModal(modal) {
-  if (modal.kind === "alert") {
-    const fields = modal.textFields.map((field) => el("input", { type: field.secure ? "password" : "text", placeholder: field.placeholder, value: field.text }));
-    const press = (index) => () => send({ type: "alert", id: modal.id, button: index, texts: fields.map((f) => f.value) });
-    return el("div", { className: "modal-backdrop" },
-      el("div", { className: "alert", role: "alertdialog" }, el("h3", { text: modal.title }), el("p", { text: modal.message }), ...fields,
-        el("div", { className: "buttons" }, ...modal.buttons.map((title, index) => el("button", { text: title, onclick: press(index) })))));
-  }
-  return el("div", { className: "modal-backdrop sheet" },
-    el("div", { className: "sheet-box", role: "dialog" }, modal.title ? el("div", { className: "title", text: modal.title }) : null,
-      ...modal.buttons.map((title, index) => el("button", {
-        text: title,
-        className: index === modal.destructiveButtonIndex ? "destructive" : index === modal.cancelButtonIndex ? "cancel" : "",
-        onclick: () => send({ type: "sheet", id: modal.id, button: index }),
-      }))));
+function applyScroll() {
+  layers().forEach((layer, index) => {
+    const content = layer.screen.content || {};
+    const wanted = content.scrollTo ? `${content.scrollTo.section}:${content.scrollTo.row}` : "";
+    if (appliedScroll.get(layer.screen.id) === wanted) return;
+    appliedScroll.set(layer.screen.id, wanted);
+    if (!wanted) return;
+    const screen = document.getElementById(`screen-${index}`);
+    const target = screen && screen.querySelector(`[data-row="${wanted}"]`);
+    if (target) screen.scrollTop = target.offsetTop - 10;
+  });
 }
 
-// --- the whole screen -------------------------------------------------------------------------
+function openNewURLs() {
+  const opened = state.openedURLs || { count: 0, urls: [] };
+  const first = opened.count - opened.urls.length;
+  if (seenURLs !== null) {
+    opened.urls.forEach((url, index) => {
+      if (first + index >= seenURLs) window.open(url, "_blank", "noopener");
+    });
+  }
+  seenURLs = opened.count;
+}
+
+// Fits the screen to the browser: on a phone-sized viewport it fills the screen (a taller page
+// gives the views anchored to the bottom their place at the bottom edge); on a desktop it shows a
+// phone frame, turned when the screen asks for landscape.
+function layout() {
+  const phone = document.getElementById("phone");
+  const landscape = state && state.orientation === "landscape";
+  const width = landscape ? 480 : 320;
+  const height = landscape ? 320 : 480;
+  const compact = Math.min(innerWidth, innerHeight) < 560;
+  document.body.classList.toggle("compact", compact);
+  let pageHeight = height;
+  if (compact) {
+    zoom = Math.min(innerWidth / width, innerHeight / height);
+    if (innerWidth / width <= innerHeight / height) pageHeight = innerHeight / zoom;
+  } else {
+    zoom = Math.max(1, Math.min(2, (innerHeight - 80) / height, (innerWidth - 80) / width));
+  }
+  phone.style.zoom = String(zoom);
+  phone.style.width = `${width}px`;
+  phone.style.height = `${pageHeight}px`;
+  phone.style.setProperty("--extra-height", `${pageHeight - height}px`);
+}
 
 function render() {
+  renderPending = false;
   if (!state) return;
-  // Redrawing under the user's fingers would lose what they are typing; draw when they are done.
-  const active = document.activeElement;
-  if (active && active.classList && active.classList.contains("text-field")) {
-    renderDeferred = true;
-    return;
-  }
-  renderNavigation();
-  const screen = document.getElementById("screen");
-  const overlays = document.getElementById("overlays");
-  const modals = document.getElementById("modals");
-  screen.replaceChildren();
-  overlays.replaceChildren();
-  modals.replaceChildren();
-  if (state.screen) {
-    const content = state.screen.content;
-    screen.dataset.screen = state.screen.id;
-    screen.classList.toggle("locked", !!content.lockScroll);
-    if (content.kind === "form") screen.append(renderForm(content));
-    for (const view of state.screen.subviews) overlays.append(renderView(view, false));
-    if (content.scrollTo) {
-      const target = screen.querySelector(`[data-row="${content.scrollTo.section}:${content.scrollTo.row}"]`);
-      if (target) screen.scrollTop = target.offsetTop - 10;
-    }
-  }
-  for (const modal of state.modals || []) modals.append(renderModal(modal));
-  if (openedURLs !== null) {
-    for (const url of state.openedURLs.slice(openedURLs)) window.open(url, "_blank", "noopener");
-  }
-  openedURLs = state.openedURLs.length;
+  const phone = document.getElementById("phone");
+  window.morphdom(phone, buildPhone(), morphOptions);
+  layout();
+  applyScroll();
+  updateLibraryViews(phone, layers(), zoom, sendView);
+  openNewURLs();
   document.body.dataset.ready = "true";
+  document.body.dataset.version = String(version);
 }
 
+function scheduleRender() {
+  if (renderPending) return;
+  renderPending = true;
+  requestAnimationFrame(render);
+}
+
+// --- the connection ---------------------------------------------------------------------------
+
+let events = null;
 function connect() {
-  const events = new EventSource(withToken("/events"));
-  const connection = document.getElementById("connection");
-  events.onopen = () => (connection.textContent = "");
-  events.onerror = () => (connection.textContent = "offline");
+  if (events) events.close();
+  events = new EventSource(withToken("/events"));
+  events.onopen = () => {
+    connection = "";
+    scheduleRender();
+  };
+  events.onerror = () => {
+    // A refused stream (too many open tabs) is closed for good; a dropped one reconnects itself.
+    if (events.readyState === EventSource.CLOSED) {
+      connection = "Quenta is open in too many tabs";
+      setTimeout(connect, 5000);
+    } else {
+      connection = "offline";
+    }
+    scheduleRender();
+  };
   events.onmessage = (message) => {
-    state = JSON.parse(message.data);
-    render();
+    try {
+      const update = JSON.parse(message.data);
+      if (update.state) {
+        state = update.state;
+      } else if (update.version === version + 1) {
+        state = applyPatch(state, update.patch);
+      } else {
+        connect();
+        return;
+      }
+      version = update.version;
+      scheduleRender();
+    } catch (error) {
+      console.warn("update not applied, starting again:", error);
+      connect();
+    }
   };
 }
 
-setInterval(() => (document.getElementById("clock").textContent = new Date().toTimeString().slice(0, 5)), 1000);
+document.addEventListener("click", onClick);
+document.addEventListener("change", onChange);
+document.addEventListener("keydown", onKeyDown);
+window.addEventListener("resize", scheduleRender);
+onDrawingInputsChanged(scheduleRender);
+setInterval(() => {
+  const clock = document.getElementById("clock");
+  if (clock) clock.textContent = new Date().toTimeString().slice(0, 5);
+}, 1000);
 connect();

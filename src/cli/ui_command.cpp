@@ -72,7 +72,8 @@ Command uiCommand() {
                     std::make_shared<SMActivitesListVC>()));
 
             platform::ui::UiServer server(
-                *loop, {listen->first, listen->second, platform::webDirectory()},
+                *loop, {listen->first, listen->second, platform::webDirectory(),
+                 platform::nodeModulesDirectory()},
                 [&application](const nlohmann::json& action) {
                     std::string error;
                     const bool ok = application.handleAction(action, error);

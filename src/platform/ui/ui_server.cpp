@@ -1,20 +1,102 @@
 #include "platform/ui/ui_server.h"
 
+#include <arpa/inet.h>
 #include <httplib.h>
 
+#include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <future>
+#include <map>
+#include <sstream>
 
 #include "platform/crypto.h"
 #include "platform/log.h"
+#include "platform/ui/image_set.h"
 
 namespace platform::ui {
 
 namespace {
 
 constexpr const char* kTokenHeader = "X-Quenta-Token";
-constexpr auto kKeepAlive = std::chrono::seconds(15);
+// The page's own files (scripts, styles, images) cannot carry the token in their addresses: a
+// request that shows the token gets it back as a cookie that only this server's pages send.
+constexpr const char* kTokenCookie = "quenta_token";
+// Often enough that a closed tab is noticed, and its stream freed, within a few seconds.
+constexpr auto kKeepAlive = std::chrono::seconds(5);
 constexpr auto kActionTimeout = std::chrono::seconds(5);
+// Threads for everything but the event streams: actions, files, state.
+constexpr int kRequestThreads = 8;
+// A photo of up to 15 MB, as base64 inside a JSON action.
+constexpr std::size_t kMaxActionBytes = 24 * 1024 * 1024;
+
+// The files of the npm libraries the page may load, by the name it asks for.
+const std::map<std::string, std::string>& vendorFiles() {
+    static const std::map<std::string, std::string> files = {
+        {"morphdom.js", "morphdom/dist/morphdom-umd.js"},
+        {"chart.js", "chart.js/dist/chart.umd.js"},
+        {"leaflet.js", "leaflet/dist/leaflet.js"},
+        {"leaflet.css", "leaflet/dist/leaflet.css"},
+    };
+    return files;
+}
+
+std::optional<std::string> readFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+std::string contentTypeOf(const std::filesystem::path& path) {
+    const auto extension = path.extension().string();
+    if (extension == ".svg") return "image/svg+xml";
+    if (extension == ".png") return "image/png";
+    if (extension == ".jpg" || extension == ".jpeg") return "image/jpeg";
+    if (extension == ".css") return "text/css";
+    return "text/javascript";
+}
+
+std::string lowercase(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+// The host of a Host header value: "[::1]:8080" is "::1", "Example.org:80" is "example.org".
+std::string hostOf(const std::string& header) {
+    if (!header.empty() && header.front() == '[') {
+        const auto close = header.find(']');
+        return close == std::string::npos ? std::string() : lowercase(header.substr(1, close - 1));
+    }
+    return lowercase(header.substr(0, header.find(':')));
+}
+
+bool isAddressLiteral(const std::string& host) {
+    unsigned char buffer[sizeof(in6_addr)];
+    return inet_pton(AF_INET, host.c_str(), buffer) == 1 ||
+           inet_pton(AF_INET6, host.c_str(), buffer) == 1;
+}
+
+// The value of cookie `name` in a Cookie header, or "".
+std::string cookieValue(const std::string& header, const std::string& name) {
+    std::size_t start = 0;
+    while (start < header.size()) {
+        auto end = header.find(';', start);
+        if (end == std::string::npos) end = header.size();
+        auto pair = header.substr(start, end - start);
+        pair.erase(0, pair.find_first_not_of(' '));
+        if (pair.rfind(name + "=", 0) == 0) return pair.substr(name.size() + 1);
+        start = end + 1;
+    }
+    return {};
+}
+
+void refuse(httplib::Response& response, int status, const std::string& why) {
+    response.status = status;
+    response.set_content(why + "\n", "text/plain");
+}
 
 std::string hex(const crypto::Bytes& bytes) {
     static const char* digits = "0123456789abcdef";
@@ -45,6 +127,16 @@ bool UiServer::isLoopbackHost(const std::string& host) {
     return host == "localhost" || host == "::1" || host.rfind("127.", 0) == 0;
 }
 
+bool UiServer::acceptsHost(const std::string& hostHeader) const {
+    const auto host = hostOf(hostHeader);
+    if (host.empty()) return false;
+    if (isLoopbackHost(host) || host == lowercase(options_.host)) return true;
+    // Listening on every address, the machine may be reached by any of its addresses. A name is
+    // refused still: only a name can be re-pointed at this machine by someone else's DNS.
+    const bool wildcard = options_.host == "0.0.0.0" || options_.host == "::";
+    return wildcard && isAddressLiteral(host);
+}
+
 bool UiServer::authorized(const std::string& offered) const {
     if (!requiresToken_) return true;
     if (offered.size() != token_.size()) return false;
@@ -55,47 +147,71 @@ bool UiServer::authorized(const std::string& offered) const {
 }
 
 void UiServer::installRoutes() {
+    server_->new_task_queue = [] {
+        return new httplib::ThreadPool(kMaxEventStreams + kRequestThreads);
+    };
+    server_->set_keep_alive_timeout(2);
+    server_->set_payload_max_length(kMaxActionBytes);
+    server_->set_default_headers({{"X-Content-Type-Options", "nosniff"},
+                                  {"Cache-Control", "no-cache"}});
+
     server_->set_pre_routing_handler(
         [this](const httplib::Request& request, httplib::Response& response) {
+            if (!acceptsHost(request.get_header_value("Host"))) {
+                refuse(response, 403, "this server answers only requests addressed to it");
+                return httplib::Server::HandlerResponse::Handled;
+            }
             std::string offered = request.get_header_value(kTokenHeader);
             if (offered.empty()) offered = request.get_param_value("token");
-            if (authorized(offered)) return httplib::Server::HandlerResponse::Unhandled;
-            response.status = 403;
-            response.set_content("a valid access token is required\n", "text/plain");
+            if (offered.empty()) offered = cookieValue(request.get_header_value("Cookie"), kTokenCookie);
+            if (authorized(offered)) {
+                if (requiresToken_ && request.has_param("token")) {
+                    response.set_header("Set-Cookie", std::string(kTokenCookie) + "=" + token_ +
+                                                          "; Path=/; HttpOnly; SameSite=Strict");
+                }
+                return httplib::Server::HandlerResponse::Unhandled;
+            }
+            refuse(response, 403, "a valid access token is required");
             return httplib::Server::HandlerResponse::Handled;
         });
 
     server_->Get("/state", [this](const httplib::Request&, httplib::Response& response) {
-        std::lock_guard lock(mutex_);
-        response.set_content(stateText_, "application/json");
+        response.set_header("X-Quenta-Version", std::to_string(feed_.version()));
+        response.set_content(feed_.stateText(), "application/json");
     });
 
     server_->Get("/events", [this](const httplib::Request&, httplib::Response& response) {
-        response.set_header("Cache-Control", "no-cache");
-        auto sent = std::make_shared<std::uint64_t>(0);
+        if (++openStreams_ > kMaxEventStreams) {
+            --openStreams_;
+            refuse(response, 503, "Quenta is open in too many tabs");
+            return;
+        }
+        auto held = std::make_shared<std::uint64_t>(0);
         response.set_chunked_content_provider(
-            "text/event-stream", [this, sent](std::size_t, httplib::DataSink& sink) {
-                std::string message;
-                {
-                    std::unique_lock lock(mutex_);
-                    changed_.wait_for(lock, kKeepAlive,
-                                      [&] { return stopping_ || stateVersion_ != *sent; });
-                    if (stopping_) {
-                        sink.done();
-                        return true;
-                    }
-                    if (stateVersion_ != *sent) {
-                        *sent = stateVersion_;
-                        message = "data: " + stateText_ + "\n\n";
-                    } else {
-                        message = ": keep-alive\n\n";
-                    }
+            "text/event-stream",
+            [this, held](std::size_t, httplib::DataSink& sink) {
+                const auto events = feed_.waitForEvents(*held, kKeepAlive);
+                if (!events) {
+                    sink.done();
+                    return true;
                 }
+                const std::string message = events->empty() ? ": keep-alive\n\n" : *events;
                 return sink.write(message.data(), message.size());
-            });
+            },
+            [this](bool) { --openStreams_; });
     });
 
     server_->Post("/action", [this](const httplib::Request& request, httplib::Response& response) {
+        const auto type = lowercase(request.get_header_value("Content-Type"));
+        if (type.substr(0, type.find(';')) != "application/json") {
+            refuse(response, 415, "an action is sent as application/json");
+            return;
+        }
+        const auto origin = request.get_header_value("Origin");
+        if (!origin.empty() && lowercase(origin) != "http://" + lowercase(request.get_header_value("Host"))) {
+            refuse(response, 403, "actions come only from Quenta's own page");
+            return;
+        }
         auto action = nlohmann::json::parse(request.body, nullptr, false);
         if (action.is_discarded() || !action.is_object()) {
             response.status = 400;
@@ -115,9 +231,42 @@ void UiServer::installRoutes() {
         }
         const auto result = answer.get();
         response.status = result.value("ok", false) ? 200 : 409;
-        response.set_content(result.dump(), "application/json");
+        response.set_content(dumpJson(result), "application/json");
     });
 
+    installFileRoutes();
+}
+
+void UiServer::installFileRoutes() {
+    server_->Get(R"(/images/([^/]+))", [](const httplib::Request& request,
+                                          httplib::Response& response) {
+        const std::string name = request.matches[1];
+        const auto file = imageFile(name);
+        const auto content = file ? readFile(*file) : std::nullopt;
+        if (!content) {
+            log("ui server: no image named " + name);
+            refuse(response, 404, "no such image");
+            return;
+        }
+        response.set_content(*content, contentTypeOf(*file));
+    });
+
+    server_->Get(R"(/vendor/([^/]+))", [this](const httplib::Request& request,
+                                              httplib::Response& response) {
+        const auto found = vendorFiles().find(request.matches[1]);
+        const auto path = found == vendorFiles().end()
+                              ? std::filesystem::path()
+                              : options_.nodeModules / found->second;
+        const auto content = path.empty() ? std::nullopt : readFile(path);
+        if (!content) {
+            if (!path.empty()) log("ui server: " + path.string() + " is missing; run scripts/setup");
+            refuse(response, 404, "no such library");
+            return;
+        }
+        response.set_content(*content, contentTypeOf(path));
+    });
+
+    server_->set_file_extension_and_mimetype_mapping("webmanifest", "application/manifest+json");
     if (!options_.webRoot.empty() && !server_->set_mount_point("/", options_.webRoot.string())) {
         log("ui server: the web folder " + options_.webRoot.string() + " cannot be served");
     }
@@ -151,11 +300,7 @@ bool UiServer::start(std::string& error) {
 }
 
 void UiServer::stop() {
-    {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
-    }
-    changed_.notify_all();
+    feed_.close();
     server_->stop();
     if (thread_.joinable()) thread_.join();
 }
@@ -169,12 +314,7 @@ std::string UiServer::url() const {
 }
 
 void UiServer::publish(nlohmann::json state) {
-    {
-        std::lock_guard lock(mutex_);
-        stateText_ = state.dump();
-        ++stateVersion_;
-    }
-    changed_.notify_all();
+    feed_.publish(std::move(state));
 }
 
 }  // namespace platform::ui

@@ -1,15 +1,15 @@
 #pragma once
 
-#include <condition_variable>
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
 
 #include "platform/run_loop.h"
+#include "platform/ui/state_feed.h"
 
 namespace httplib {
 class Server;
@@ -21,19 +21,28 @@ struct UiServerOptions {
     std::string host = "127.0.0.1";
     int port = 8080;  // 0 picks a free port
     std::filesystem::path webRoot;
+    std::filesystem::path nodeModules;  // where the page's npm libraries are
 };
 
-// The HTTP server the browser talks to (docs/ui-protocol.md): it serves the renderer's files,
-// pushes every published screen state to `GET /events` as server-sent events, and hands each
-// `POST /action` to `handler` on the run loop, answering with what the handler returns.
+// The HTTP server the browser talks to (docs/ui-protocol.md): it serves the renderer's files, the
+// image set and the page's npm libraries, pushes every published screen state to `GET /events` as
+// server-sent events (patches from the version a page holds), and hands each `POST /action` to
+// `handler` on the run loop, answering with what the handler returns.
 //
-// It listens on 127.0.0.1 by default. On any other address every request must carry the
-// per-launch token (query `token=` or header "X-Quenta-Token"); without it the answer is 403.
-// The server runs its own threads; `publish` may be called from any thread; the handler runs
-// only on the loop's thread. Destroying the server stops it and waits for its threads.
+// It listens on 127.0.0.1 by default and answers only requests addressed to the listen address
+// or a loopback name, so that a web site re-pointing its own name at this machine gets nothing.
+// Actions must be JSON and, from a browser, come from the server's own origin. On any other
+// address every request must carry the per-launch token (query `token=` or header
+// "X-Quenta-Token"); without it the answer is 403. At most kMaxEventStreams event streams are
+// open at once, so that open tabs always leave threads for the actions.
+//
+// The server runs its own threads; `publish` is called from one thread (the program's main
+// thread); the handler runs only on the loop's thread. Destroying the server stops it and waits
+// for its threads.
 class UiServer {
   public:
     using ActionHandler = std::function<nlohmann::json(const nlohmann::json& action)>;
+    static constexpr int kMaxEventStreams = 4;
 
     UiServer(RunLoop& loop, UiServerOptions options, ActionHandler handler);
     ~UiServer();
@@ -50,13 +59,18 @@ class UiServer {
     // The address to open in a browser, with the token when one is needed.
     std::string url() const;
 
+    // Makes `state` the newest version for every page; an unchanged state sends nothing.
     void publish(nlohmann::json state);
+    const StateFeed& feed() const { return feed_; }
 
     static bool isLoopbackHost(const std::string& host);
+    // Whether a request whose Host header is `hostHeader` is addressed to this server.
+    bool acceptsHost(const std::string& hostHeader) const;
 
   private:
     bool authorized(const std::string& offered) const;
     void installRoutes();
+    void installFileRoutes();
 
     RunLoop& loop_;
     UiServerOptions options_;
@@ -66,12 +80,8 @@ class UiServer {
     int port_ = 0;
     bool requiresToken_ = false;
     std::string token_;
-
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::string stateText_ = "{}";
-    std::uint64_t stateVersion_ = 0;
-    bool stopping_ = false;
+    StateFeed feed_;
+    std::atomic<int> openStreams_ = 0;
 };
 
 }  // namespace platform::ui

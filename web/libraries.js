@@ -1,0 +1,140 @@
+// Views drawn by libraries, brought up to date after each patch of the page: drawings (our own
+// display lists), charts (Chart.js), maps (Leaflet) and framed web pages. morphdom leaves their
+// insides alone; this file owns them.
+import { css } from "./dom.js";
+import { drawView } from "./drawing.js";
+
+const charts = new WeakMap(); // element -> {chart, json}
+const maps = new WeakMap(); // element -> {map, route, markers, tiles, applied}
+const pages = new WeakMap(); // element -> {url, posted, loaded}
+
+function chartConfig(spec) {
+  const palette = ["#e4572e", "#2e86ab", "#59a96a", "#f4a259"];
+  return {
+    type: spec.type === "line" ? "line" : "bar",
+    data: {
+      labels: spec.labels || [],
+      datasets: (spec.series || []).map((series, i) => ({
+        label: series.name, data: series.values,
+        backgroundColor: series.color ? css(series.color) : palette[i % palette.length],
+        borderColor: series.color ? css(series.color) : palette[i % palette.length],
+        borderWidth: spec.type === "line" ? 2 : 0, pointRadius: 0, tension: 0.2, spanGaps: true,
+      })),
+    },
+    options: {
+      animation: false, responsive: true, maintainAspectRatio: false,
+      plugins: { legend: { display: (spec.series || []).length > 1 } },
+      scales: {
+        x: { title: { display: !!spec.xTitle, text: spec.xTitle || "" } },
+        y: { title: { display: !!spec.yTitle, text: spec.yTitle || "" }, min: spec.yMin ?? undefined, max: spec.yMax ?? undefined },
+      },
+    },
+  };
+}
+
+function updateChart(element, view) {
+  const json = JSON.stringify(view.chart || {});
+  const held = charts.get(element);
+  if (held && held.json === json) return;
+  if (!window.Chart) return;
+  if (held) held.chart.destroy();
+  const canvas = element.querySelector("canvas");
+  charts.set(element, { chart: new window.Chart(canvas, chartConfig(view.chart || {})), json });
+}
+
+function updateMap(element, view, send) {
+  if (!window.L) return;
+  let held = maps.get(element);
+  if (!held) {
+    const map = window.L.map(element, { zoomControl: true, attributionControl: true });
+    held = { map, route: window.L.polyline([], { color: "#e4572e", weight: 4 }).addTo(map), markers: window.L.layerGroup().addTo(map),
+      tiles: null, tilesJSON: "", routeJSON: "", markersJSON: "", applied: "", fitted: false, moving: false };
+    map.on("moveend", () => {
+      if (held.moving) return;
+      const center = map.getCenter();
+      send({ event: "region", latitude: center.lat, longitude: center.lng, zoom: map.getZoom() });
+    });
+    maps.set(element, held);
+  }
+  const tilesJSON = JSON.stringify(view.tiles || null);
+  if (tilesJSON !== held.tilesJSON) {
+    if (held.tiles) held.tiles.remove();
+    held.tiles = view.tiles ? window.L.tileLayer(view.tiles.url, { attribution: view.tiles.attribution, minZoom: view.tiles.minZoom, maxZoom: view.tiles.maxZoom }).addTo(held.map) : null;
+    held.tilesJSON = tilesJSON;
+  }
+  const routeJSON = JSON.stringify(view.route || []);
+  if (routeJSON !== held.routeJSON) {
+    held.route.setLatLngs(view.route || []);
+    held.routeJSON = routeJSON;
+  }
+  const markersJSON = JSON.stringify(view.markers || []);
+  if (markersJSON !== held.markersJSON) {
+    held.markers.clearLayers();
+    for (const marker of view.markers || []) {
+      window.L.circleMarker([marker.latitude, marker.longitude], { radius: 7, color: "#fff", weight: 2, fillColor: "#2e86ab", fillOpacity: 1 })
+        .bindTooltip(marker.title || "").addTo(held.markers);
+    }
+    held.markersJSON = markersJSON;
+  }
+  // The program's centre and zoom are applied when they change; the user's moves are reported.
+  held.moving = true;
+  held.map.invalidateSize(false);
+  const wanted = JSON.stringify([view.center, view.zoom, view.fitRoute]);
+  if (view.fitRoute && !held.fitted && (view.route || []).length > 1) {
+    held.map.fitBounds(held.route.getBounds(), { padding: [16, 16], animate: false });
+    held.fitted = true;
+  } else if (wanted !== held.applied && view.center) {
+    held.map.setView([view.center.latitude, view.center.longitude], view.zoom ?? 13, { animate: false });
+  }
+  held.applied = wanted;
+  held.moving = false;
+}
+
+function isOwnPath(url) {
+  return typeof url === "string" && url.startsWith("/") && !url.startsWith("//");
+}
+
+function updatePage(element, view) {
+  const frame = element.querySelector("iframe");
+  let held = pages.get(element);
+  if (!held || held.url !== view.url) {
+    held = { url: view.url, posted: 0, loaded: false };
+    pages.set(element, held);
+    frame.onload = () => {
+      held.loaded = true;
+      postCalls(frame, held, view);
+    };
+    // Only pages of this server are framed.
+    frame.src = isOwnPath(view.url) ? view.url : "about:blank";
+  }
+  held.view = view;
+  if (held.loaded) postCalls(frame, held, view);
+}
+
+function postCalls(frame, held, view) {
+  for (const call of (held.view || view).calls || []) {
+    if (call.seq <= held.posted) continue;
+    frame.contentWindow.postMessage({ function: call.function, arguments: call.arguments }, location.origin);
+    held.posted = call.seq;
+  }
+}
+
+// Brings every library-drawn view of `layers` up to date. `send(layerScreenId, viewId, fields)`
+// posts a view event.
+export function updateLibraryViews(root, layers, scale, send) {
+  layers.forEach((layer) => {
+    const views = [...(layer.screen.subviews || [])];
+    for (const section of layer.screen.content?.sections || []) {
+      for (const row of section.rows) if (row.view) views.push(row.view);
+    }
+    for (const view of views) {
+      const element = root.querySelector(`#v-${view.id}`);
+      if (!element || view.hidden) continue;
+      const sendEvent = (fields) => send(layer.screen.id, view.id, fields);
+      if (view.kind === "drawing") drawView(element, view, scale);
+      else if (view.kind === "chart") updateChart(element, view);
+      else if (view.kind === "map") updateMap(element, view, sendEvent);
+      else if (view.kind === "webPage") updatePage(element, view);
+    }
+  });
+}
