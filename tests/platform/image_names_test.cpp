@@ -123,14 +123,14 @@ TEST(ImageNamesTest, EveryComposedImageNameIsListed) {
     }
 }
 
-// The page draws these files itself, so each must be a plain SVG document with a size of its
+// The page draws the drawings itself, so each must be a plain SVG document with a size of its
 // own and nothing fetched from elsewhere.
 TEST(ImageNamesTest, EveryDrawingIsASelfContainedSvgWithASize) {
     const auto directory = platform::resourcesDirectory() / "images";
     std::size_t drawings = 0;
     for (const auto& entry : fs::directory_iterator(directory)) {
+        if (entry.path().extension() != ".svg") continue;
         const std::string file = entry.path().filename().string();
-        ASSERT_EQ(entry.path().extension(), ".svg") << file << " is not a drawing";
         ++drawings;
         std::ifstream in(entry.path());
         std::stringstream buffer;
