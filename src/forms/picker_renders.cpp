@@ -1,11 +1,11 @@
 #include "forms/picker_renders.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 
 #include "data/unit.h"
+#include "platform/date_format.h"
 #include "platform/environment.h"
 #include "platform/ui/json_fields.h"
 
@@ -28,16 +28,6 @@ std::vector<std::string> numbers(int first, int last, const char* pattern = "%i"
 
 int clampRow(long value, int rows) {
     return static_cast<int>(std::clamp<long>(value, 0, rows - 1));
-}
-
-std::function<int()>& distanceUnitSource() {
-    static std::function<int()> source;
-    static bool hooked = false;
-    if (!hooked) {
-        hooked = true;
-        platform::Environment::addResetHook([] { source = nullptr; });
-    }
-    return source;
 }
 
 }  // namespace
@@ -86,16 +76,8 @@ nlohmann::json SMEditCustomListPickerRender::pickerModel() const {
 SMEditDatePickerRender::SMEditDatePickerRender() : SMPickerCellRender("datePicker", "cellId 5") {}
 
 std::string SMEditDatePickerRender::valueText() const {
-    static const char* months[] = {"January",   "February", "March",    "April",
-                                   "May",       "June",     "July",     "August",
-                                   "September", "October",  "November", "December"};
     const auto& date = currentWidget()->date();
-    if (!date) return "";
-    using namespace std::chrono;
-    const auto seconds = static_cast<long long>(std::floor(date->timeIntervalSince1970()));
-    const year_month_day day{floor<days>(sys_seconds{std::chrono::seconds{seconds}})};
-    return format("%s %02u %04d", months[static_cast<unsigned>(day.month()) - 1],
-                  static_cast<unsigned>(day.day()), static_cast<int>(day.year()));
+    return date ? platform::date_format::format(*date, "MMMM dd yyyy") : "";
 }
 
 void SMEditDatePickerRender::dateSelected(platform::Date date) {
@@ -105,12 +87,29 @@ void SMEditDatePickerRender::dateSelected(platform::Date date) {
     valueChangedByPicker();
 }
 
+void SMEditDatePickerRender::daySelected(std::chrono::year_month_day day) {
+    // With no date yet the picker showed today, at the time it is now.
+    const auto current = currentWidget()->date().value_or(platform::env().clock->now());
+    dateSelected(platform::date_format::onDay(current, day));
+}
+
 bool SMEditDatePickerRender::handleEvent(const std::string& event, const nlohmann::json& action,
                                          std::string& error) {
     if (event != "pickerDate") return SMPickerCellRender::handleEvent(event, action, error);
+    if (const auto day = action.find("day"); day != action.end()) {
+        const auto parsed = day->is_string()
+                                ? platform::date_format::parseDay(day->get<std::string>())
+                                : std::nullopt;
+        if (!parsed) {
+            error = "a pickerDate day must be a calendar day written YYYY-MM-DD";
+            return false;
+        }
+        daySelected(*parsed);
+        return true;
+    }
     const auto date = platform::ui::finiteNumberField(action, "date");
     if (!date) {
-        error = "a pickerDate event needs a date in seconds since 1970";
+        error = "a pickerDate event needs a day (YYYY-MM-DD) or a date in seconds since 1970";
         return false;
     }
     dateSelected(platform::Date(*date));
@@ -119,25 +118,22 @@ bool SMEditDatePickerRender::handleEvent(const std::string& event, const nlohman
 
 nlohmann::json SMEditDatePickerRender::pickerModel() const {
     const auto& date = currentWidget()->date();
+    if (!date) return {{"mode", "date"}, {"date", nullptr}, {"day", nullptr}};
     return {{"mode", "date"},
-            {"date", date ? nlohmann::json(date->timeIntervalSince1970()) : nlohmann::json()}};
+            {"date", date->timeIntervalSince1970()},
+            {"day", platform::date_format::dayText(*date)}};
 }
 
 // --- distance -----------------------------------------------------------------------------
 
 SMEditDistanceRender::SMEditDistanceRender() : SMPickerCellRender("distancePicker", "cellId 6") {}
 
-void SMEditDistanceRender::setCurrentDistanceUnitSource(std::function<int()> source) {
-    distanceUnitSource() = std::move(source);
-}
-
 void SMEditDistanceRender::fillInCell(std::shared_ptr<SMWidget> widget) {
     SMPickerCellRender::fillInCell(std::move(widget));
     auto& item = *currentWidget();
     if (item.numericValue() == 0) {
-        const auto& source = distanceUnitSource();
-        const int unit = source ? source() : 1;
-        item.setDataType(unit == 0 ? kDataTypeMiles : kDataTypeKilometres);
+        item.setDataType(SMUnit::getCurrentDistanceUnit() == 0 ? kDataTypeMiles
+                                                               : kDataTypeKilometres);
     }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <functional>
+#include <chrono>
 
 #include "forms/picker_cell_render.h"
 
@@ -20,12 +20,14 @@ class SMEditCustomListPickerRender : public SMPickerCellRender {
     nlohmann::json pickerModel() const override;
 };
 
-// Type 5: a date; shown as "MMMM dd yyyy" in UTC.
+// Type 5: a date; shown as "MMMM dd yyyy" and picked as a day, both in the device's time zone.
+// Picking a day keeps the time of day the item's date has on that zone's clock.
 class SMEditDatePickerRender : public SMPickerCellRender {
   public:
     SMEditDatePickerRender();
     std::string valueText() const override;
     void dateSelected(platform::Date date);
+    void daySelected(std::chrono::year_month_day day);
     bool handleEvent(const std::string& event, const nlohmann::json& action,
                      std::string& error) override;
 
@@ -37,16 +39,12 @@ class SMEditDatePickerRender : public SMPickerCellRender {
 };
 
 // Type 6: a distance in kilometres (data type 3) or miles (4): whole units 0–998, hundredths in
-// steps of 5 and the unit. A value of 0 takes the user's distance unit.
+// steps of 5 and the unit. A value of 0 takes the current profile's distance unit.
 class SMEditDistanceRender : public SMPickerCellRender {
   public:
     SMEditDistanceRender();
     void fillInCell(std::shared_ptr<SMWidget> widget) override;
     std::string valueText() const override;
-
-    // Where the user's distance unit comes from (1 kilometres, 0 miles); kilometres until set.
-    // Reset with the platform environment.
-    static void setCurrentDistanceUnitSource(std::function<int()> source);
 
   protected:
     std::vector<SMPickerColumn> columns() const override;

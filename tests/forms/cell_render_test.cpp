@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include "data/profile_dao.h"
 #include "form_fixture.h"
 #include "forms/control_renders.h"
 #include "forms/edit_text_render.h"
 #include "forms/picker_renders.h"
 #include "forms/widget_notifications.h"
+#include "platform/date_format.h"
 #include "platform/ui/application.h"
+#include "platform/ui/image_set.h"
+#include "voice/profile_preference.h"
 
 namespace {
 
@@ -187,39 +191,162 @@ TEST_F(PickerKindsTest, TheTimePickerBuildsSecondsAndShowsTheDurationText) {
     EXPECT_EQ(cell.valueText(), "01:02:03");
 }
 
-TEST_F(PickerKindsTest, ADistanceOfZeroTakesTheUsersUnitAndOthersKeepTheirs) {
-    SMEditDistanceRender::setCurrentDistanceUnitSource([] { return 0; });
-    auto empty = makeItem(kWidgetDistance, "Goal");
-    empty->setDataType(kDataTypeKilometres);
-    auto set = makeItem(kWidgetDistance, "Done");
-    set->setDataType(kDataTypeKilometres);
-    set->setNumericValue(10);
-    addSection({empty, set});
-    show();
-    EXPECT_EQ(empty->dataType(), kDataTypeMiles);
-    EXPECT_EQ(set->dataType(), kDataTypeKilometres);
-    EXPECT_EQ(dynamic_cast<SMPickerCellRender&>(*form->cellForRow({0, 0})).valueText(), "0.00 mi");
+class DistancePickerTest : public FormTest {
+  protected:
+    void SetUp() override {
+        SMProfileDAO profiles;
+        profiles.createProfileWithError();
+        ASSERT_TRUE(profiles.saveUpdates());
+    }
+};
+
+TEST_F(DistancePickerTest, AnEmptyDistanceStartsInTheUsersUnitAndASetOneKeepsItsOwn) {
+    struct Case {
+        const char* preference;  // the profile's "distance_unit"
+        int dataType;
+        const char* text;
+        int unitRow;
+    };
+    for (const auto& c :
+         {Case{"1", kDataTypeKilometres, "0.00 km", 0}, Case{"0", kDataTypeMiles, "0.00 mi", 1}}) {
+        ASSERT_TRUE(voice::setCurrentProfilePreference("distance_unit", c.preference));
+        const int otherUnit = c.dataType == kDataTypeMiles ? kDataTypeKilometres : kDataTypeMiles;
+        form->cleanOutWidgetArrays();
+        auto empty = makeItem(kWidgetDistance, "Goal");
+        empty->setDataType(otherUnit);
+        auto set = makeItem(kWidgetDistance, "Done");
+        set->setDataType(otherUnit);
+        set->setNumericValue(10);
+        addSection({empty, set});
+        show();
+        EXPECT_EQ(empty->dataType(), c.dataType) << c.preference;
+        EXPECT_EQ(set->dataType(), otherUnit) << c.preference;
+        auto& cell = dynamic_cast<SMPickerCellRender&>(*form->cellForRow({0, 0}));
+        EXPECT_EQ(cell.valueText(), c.text);
+        form->tapRow({0, 0});
+        EXPECT_EQ(cell.picker()->toJson()["columns"][2]["selected"], c.unitRow) << c.preference;
+        cell.doneButtonPressed();
+    }
 }
 
-TEST_F(PickerKindsTest, TheDatePickerStoresTheChosenDate) {
-    auto item = makeItem(kWidgetDatePicker, "Day");
-    item->setDate(platform::Date(0));
-    addSection({item});
-    show();
-    auto& cell = dynamic_cast<SMEditDatePickerRender&>(*form->cellForRow({0, 0}));
+// The picker works in the device's time zone, set here so the machine's own zone does not matter.
+class DatePickerTest : public FormTest {
+  protected:
+    void SetUp() override { platform::date_format::setDeviceTimeZone("UTC"); }
+    void TearDown() override { platform::date_format::setDeviceTimeZone(""); }
+
+    SMEditDatePickerRender& showDate(std::optional<platform::Date> date) {
+        item->setDate(date);
+        addSection({item});
+        show();
+        return dynamic_cast<SMEditDatePickerRender&>(*form->cellForRow({0, 0}));
+    }
+    bool pick(const SMEditDatePickerRender& cell, const char* field, const nlohmann::json& value,
+              std::string& error) {
+        return form->handleAction(
+            {{"op", "cell"}, {"cell", cell.identifier()}, {"event", "pickerDate"}, {field, value}},
+            error);
+    }
+
+    // The item's date in seconds since 1970, none without one.
+    std::optional<double> storedSeconds() const {
+        const auto date = item->date();
+        return date ? std::optional(date->timeIntervalSince1970()) : std::nullopt;
+    }
+
+    std::shared_ptr<SMWidget> item = makeItem(kWidgetDatePicker, "Day");
+};
+
+TEST_F(DatePickerTest, TheDatePickerStoresTheChosenDate) {
+    auto& cell = showDate(platform::Date(0));
     EXPECT_EQ(cell.valueText(), "January 01 1970");
     std::string error;
-    EXPECT_TRUE(form->handleAction({{"op", "cell"},
-                                    {"cell", cell.identifier()},
-                                    {"event", "pickerDate"},
-                                    {"date", 1'700'000'000.0}},
-                                   error))
-        << error;
+    EXPECT_TRUE(pick(cell, "date", 1'700'000'000.0, error)) << error;
     EXPECT_EQ(cell.valueText(), "November 14 2023");
     EXPECT_EQ(form->events, std::vector<std::string>{"changed Day"});
-    EXPECT_FALSE(form->handleAction(
-        {{"op", "cell"}, {"cell", cell.identifier()}, {"event", "pickerDate"}, {"date", "soon"}},
-        error));
+    EXPECT_FALSE(pick(cell, "date", "soon", error));
+}
+
+TEST_F(DatePickerTest, AnEveningWestOfGreenwichShowsAndKeepsItsOwnDay) {
+    platform::date_format::setDeviceTimeZone("America/New_York");  // UTC-5 in January
+    const platform::Date eightPm(1'705'366'800);                   // 2024-01-16 01:00 UTC
+    auto& cell = showDate(eightPm);
+    EXPECT_EQ(cell.valueText(), "January 15 2024");
+    form->tapRow({0, 0});
+    EXPECT_EQ(cell.picker()->toJson()["day"], "2024-01-15");
+    EXPECT_EQ(cell.picker()->toJson()["date"], 1'705'366'800.0);
+
+    std::string error;
+    ASSERT_TRUE(pick(cell, "day", "2024-01-20", error)) << error;
+    EXPECT_EQ(storedSeconds(), 1'705'798'800);  // 2024-01-20 8 pm, UTC-5
+    EXPECT_EQ(cell.picker()->toJson()["day"], "2024-01-20");
+    EXPECT_EQ(cell.valueText(), "January 20 2024");
+    EXPECT_EQ(form->events, std::vector<std::string>{"changed Day"});
+
+    ASSERT_TRUE(pick(cell, "day", "2024-01-20", error)) << error;
+    EXPECT_EQ(form->events.size(), 1u) << "the same day again changes nothing";
+}
+
+TEST_F(DatePickerTest, PickingADayAcrossADaylightSavingChangeKeepsTheClockTime) {
+    platform::date_format::setDeviceTimeZone("America/New_York");
+    struct Case {
+        double from;  // 8 pm the evening before the change
+        const char* day;
+        double to;  // 8 pm on the day of the change
+    };
+    const Case cases[] = {
+        {1'710'032'400, "2024-03-10", 1'710'115'200},  // clocks go forward: 23 hours later
+        {1'730'592'000, "2024-11-03", 1'730'682'000},  // clocks go back: 25 hours later
+    };
+    auto& cell = showDate(platform::Date(cases[0].from));
+    for (const auto& c : cases) {
+        cell.dateSelected(platform::Date(c.from));
+        std::string error;
+        ASSERT_TRUE(pick(cell, "day", c.day, error)) << error;
+        EXPECT_EQ(storedSeconds(), c.to) << c.day;
+        EXPECT_EQ(platform::date_format::format(*item->date(), "HH:mm"), "20:00") << c.day;
+    }
+}
+
+TEST_F(DatePickerTest, WithoutADatePickingADayTakesTheTimeOfDayOfNow) {
+    platform::date_format::setDeviceTimeZone("America/New_York");
+    environment.clock().setNow(platform::Date(1'705'366'800));  // 2024-01-15 8 pm, UTC-5
+    auto& cell = showDate(std::nullopt);
+    EXPECT_EQ(cell.valueText(), "");
+    form->tapRow({0, 0});
+    EXPECT_TRUE(cell.picker()->toJson()["day"].is_null());
+    std::string error;
+    ASSERT_TRUE(pick(cell, "day", "2024-01-20", error)) << error;
+    EXPECT_EQ(storedSeconds(), 1'705'798'800);
+}
+
+TEST_F(DatePickerTest, AMalformedDayIsRefusedAndChangesNothing) {
+    auto& cell = showDate(platform::Date(1'705'366'800));
+    const nlohmann::json days[] = {"2024-1-20",  "2024-02-30", "2023-02-29",       "2024-13-01",
+                                   "2024-00-10", "20240120",   "2024-01-20T00:00", " 2024-01-20",
+                                   "",           "0000-01-01", 20240120,           nullptr};
+    for (const auto& day : days) {
+        std::string error;
+        EXPECT_FALSE(pick(cell, "day", day, error)) << day;
+        EXPECT_NE(error.find("YYYY-MM-DD"), std::string::npos) << day << ": " << error;
+    }
+    EXPECT_EQ(storedSeconds(), 1'705'366'800);
+    EXPECT_TRUE(form->events.empty());
+}
+
+TEST_F(FormTest, EveryRowBackgroundIsInTheImageSet) {
+    addSection({makeItem(kWidgetSmallSelect, "a"), makeItem(kWidgetSmallSelect, "b")});
+    addSection({makeItem(kWidgetLargeSelect, "c"), makeItem(kWidgetLargeSelect, "d")});
+    show();
+    for (int section = 0; section < 2; ++section) {
+        for (int row = 0; row < 2; ++row) {
+            const auto model = form->cellForRow({section, row})->viewModel();
+            for (const char* field : {"background", "selectedBackground"}) {
+                const std::string name = model[field];
+                EXPECT_TRUE(platform::ui::imageFile(name).has_value()) << "no image " << name;
+            }
+        }
+    }
 }
 
 class TextCellTest : public FormTest {
