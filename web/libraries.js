@@ -9,7 +9,7 @@ const maps = new WeakMap(); // element -> {map, route, markers, tiles, applied}
 const pages = new WeakMap(); // element -> {url, posted, loaded}
 
 function chartConfig(spec) {
-  const palette = ["#e4572e", "#2e86ab", "#59a96a", "#f4a259"];
+  const palette = ["#f26522", "#2e86ab", "#59a96a", "#f4a259"];
   return {
     type: spec.type === "line" ? "line" : "bar",
     data: {
@@ -47,7 +47,7 @@ function updateMap(element, view, send) {
   let held = maps.get(element);
   if (!held) {
     const map = window.L.map(element, { zoomControl: true, attributionControl: true });
-    held = { map, route: window.L.polyline([], { color: "#e4572e", weight: 4 }).addTo(map), markers: window.L.layerGroup().addTo(map),
+    held = { map, route: window.L.polyline([], { color: "#f26522", weight: 4 }).addTo(map), markers: window.L.layerGroup().addTo(map),
       tiles: null, tilesJSON: "", routeJSON: "", markersJSON: "", applied: "", fitted: false, moving: false };
     map.on("moveend", () => {
       if (held.moving) return;

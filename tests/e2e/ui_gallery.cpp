@@ -33,7 +33,7 @@ namespace {
 using namespace platform::ui;
 using nlohmann::json;
 
-const Color kAccent{0.894, 0.341, 0.180, 1};
+const Color kAccent{0.949, 0.396, 0.133, 1};
 const Color kInk{0.08, 0.10, 0.11, 1};
 
 std::shared_ptr<LabelView> reportLabel(Rect frame, std::string text) {
