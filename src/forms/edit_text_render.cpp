@@ -111,23 +111,18 @@ bool SMEditTextRender::handleEvent(const std::string& event, const nlohmann::jso
 
 void SMEditTextRender::describe(nlohmann::json& model) const {
     const auto& item = *currentWidget();
-    model["value"] = editing_ ? fieldText_ : item.value();
+    const bool secure = item.dataType() == kDataTypePassword;
+    const auto& text = editing_ ? fieldText_ : item.value();
+    // A secret never leaves the program: the page learns only whether the field holds one.
+    if (secure) {
+        model["filled"] = !text.empty();
+    } else {
+        model["value"] = text;
+    }
     model["placeholder"] = item.placeHolder();
     model["editable"] = isEditable();
     model["editing"] = editing_;
     model["maxLength"] = kMaximumTextLength;
-    switch (item.dataType()) {
-        case kDataTypeText:
-            model["keyboard"] = "default";
-            break;
-        case kDataTypeEmail:
-            model["keyboard"] = "email";
-            break;
-        case kDataTypePassword:
-            model["keyboard"] = "default";
-            model["secure"] = true;
-            break;
-        default:
-            break;
-    }
+    model["keyboard"] = item.dataType() == kDataTypeEmail ? "email" : "default";
+    model["secure"] = secure;
 }

@@ -8,7 +8,8 @@
 // mode and the item has `canEditValue`. Typing stops at 200 characters (a replacement of selected
 // text is still taken). When editing ends with a text that differs from the item's value, the
 // value becomes the text with every "%" removed and the change is reported. Lengths and positions
-// count Unicode characters of UTF-8 text.
+// count Unicode characters of UTF-8 text. A password item's text is never part of the row's
+// description, only whether there is one.
 class SMEditTextRender : public SMAbstractCellRender {
   public:
     static constexpr std::size_t kMaximumTextLength = 200;

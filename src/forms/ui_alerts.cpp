@@ -4,27 +4,6 @@
 
 using platform::ui::AlertView;
 
-SMButton::SMButton(std::string title, std::function<void()> action, platform::ui::Rect frame,
-                   std::string image, std::string imagePressed, bool darkTextColor)
-    : View("button", frame),
-      title_(std::move(title)),
-      action_(std::move(action)),
-      image_(std::move(image)),
-      imagePressed_(std::move(imagePressed)),
-      darkTextColor_(darkTextColor) {}
-
-void SMButton::press() const {
-    if (action_) action_();
-}
-
-void SMButton::describe(nlohmann::json& json) const {
-    json["title"] = title_;
-    json["image"] = image_;
-    json["imagePressed"] = imagePressed_;
-    json["leftCap"] = SMUIAlerts::kButtonLeftCap;
-    json["textColor"] = darkTextColor_ ? "black" : "white";
-}
-
 std::shared_ptr<AlertView> SMUIAlerts::showAlertWithTitle(const std::string& title,
                                                           const std::string& description,
                                                           const std::string& buttonText) {

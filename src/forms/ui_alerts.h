@@ -4,27 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "forms/button.h"
 #include "platform/ui/alert_view.h"
-#include "platform/ui/view.h"
-
-// A button made from two background images, for screens that lay out their own buttons.
-class SMButton : public platform::ui::View {
-  public:
-    SMButton(std::string title, std::function<void()> action, platform::ui::Rect frame,
-             std::string image, std::string imagePressed, bool darkTextColor);
-    void press() const;
-    const std::string& title() const { return title_; }
-
-  protected:
-    void describe(nlohmann::json& json) const override;
-
-  private:
-    std::string title_;
-    std::function<void()> action_;
-    std::string image_;
-    std::string imagePressed_;
-    bool darkTextColor_;
-};
 
 // The alerts every screen shows. Main thread only.
 class SMUIAlerts {

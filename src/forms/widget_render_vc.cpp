@@ -279,6 +279,21 @@ SMAbstractCellRender* SMWidgetRenderVC::cellWithIdentifier(int identifier) const
     return nullptr;
 }
 
+std::shared_ptr<platform::ui::View> SMWidgetRenderVC::viewWithIdentifier(int identifier) const {
+    if (auto overlay = ViewController::viewWithIdentifier(identifier)) return overlay;
+    for (const auto& row : cells_) {
+        for (const auto& cell : row) {
+            if (!cell || !cell->currentWidget() ||
+                cell->currentWidget()->widgetType() != kWidgetCustomView) {
+                continue;
+            }
+            const auto& view = cell->currentWidget()->customView();
+            if (view && view->identifier() == identifier) return view;
+        }
+    }
+    return nullptr;
+}
+
 void SMWidgetRenderVC::showHeaderInformation() {
     SMUIAlerts::showAlertWithTitle(kHeaderInformationTitle, kHeaderInformationText, "Ok");
 }

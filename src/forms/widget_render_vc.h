@@ -81,6 +81,8 @@ class SMWidgetRenderVC : public platform::ui::ViewController, public WidgetDeleg
 
     void viewDidLoad() override;
     void viewWillAppear() override;
+    // Overlay views and the views of the rows shown (custom view items).
+    std::shared_ptr<platform::ui::View> viewWithIdentifier(int identifier) const override;
     nlohmann::json content() const override;
     bool handleAction(const nlohmann::json& action, std::string& error) override;
 

@@ -3,7 +3,9 @@
 #include <vips/vips8>
 
 #include "data/activity_dao.h"
+#include "platform/crypto.h"
 #include "platform/image.h"
+#include "platform/ui/photo_picker_view.h"
 #include "store_test_support.h"
 
 namespace {
@@ -27,7 +29,7 @@ std::string jpeg(int width, int height, int orientation) {
 }
 
 class PhotoTest : public StoreTest {
-protected:
+  protected:
     void SetUp() override {
         activity = dao.addActivityWithStartTime(platform::Date(0), nullptr);
         auto segment = dao.addTimedSegmentWithStartTime(platform::Date(0), activity);
@@ -102,6 +104,32 @@ TEST_F(PhotoTest, DeletingTheActivityRemovesThePhotoFileOnceSaved) {
     dao.deleteActivity(activity);
     EXPECT_FALSE(std::filesystem::exists(file));
     EXPECT_EQ(storedRowCount("SMPhoto"), 0);
+}
+
+TEST_F(PhotoTest, APictureFromThePhotoPickerIsStoredThroughThePhotoStore) {
+    // The owner of the picker, as a screen showing an activity holds it.
+    platform::ui::PhotoPickerView picker({0, 0, 44, 44}, "Photo");
+    picker.setOnPhoto([this](const std::string& bytes, const std::string&, std::string& error) {
+        if (!dao.createSMPhotoWithActivity(activity, sample, bytes, &error)) return false;
+        dao.saveUpdates();
+        return true;
+    });
+    const auto send = [&picker](const std::string& bytes, std::string& error) {
+        const auto data = platform::crypto::base64Encode(platform::crypto::bytesOf(bytes));
+        return picker.handleEvent("photo", {{"mime", "image/jpeg"}, {"data", data}}, error);
+    };
+    std::string error;
+    ASSERT_TRUE(send(jpeg(1200, 800, 6), error)) << error;
+    const auto photos = dao.getPhotosForActivity(activity);
+    ASSERT_EQ(photos.size(), 1u);
+    const auto image = photos[0]->loadImage();
+    ASSERT_TRUE(image.has_value());
+    EXPECT_EQ(image->width, 400);
+    EXPECT_EQ(image->height, 600);
+
+    EXPECT_FALSE(send("a text file, not a picture", error)) << "the store's refusal is the answer";
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(storedRowCount("SMPhoto"), 1);
 }
 
 TEST_F(PhotoTest, IdentifierThatIsNotPlainNamesNoFile) {

@@ -161,6 +161,22 @@ TEST_F(ApplicationTest, OnlyWebAndMailURLsAreHandedToTheBrowser) {
     EXPECT_EQ(application.openedURLs().size(), 2u);
 }
 
+TEST_F(ApplicationTest, TheStateKeepsOnlyTheNewestURLsWithTheCountOfAll) {
+    EXPECT_EQ(application.state()["openedURLs"],
+              (nlohmann::json{{"count", 0}, {"urls", nlohmann::json::array()}}));
+    const int opened = 1000;
+    for (int i = 1; i <= opened; ++i)
+        application.openURL("https://example.org/" + std::to_string(i));
+    application.openURL("javascript:void(0)");
+    const auto urls = application.state()["openedURLs"];
+    EXPECT_EQ(urls["count"], opened);
+    ASSERT_EQ(urls["urls"].size(), Application::kOpenedURLsKept);
+    EXPECT_EQ(urls["urls"].back(), "https://example.org/1000") << "the newest last";
+    EXPECT_EQ(urls["urls"].front(),
+              "https://example.org/" + std::to_string(opened - Application::kOpenedURLsKept + 1));
+    EXPECT_EQ(application.openedURLs().size(), Application::kOpenedURLsKept);
+}
+
 TEST_F(ApplicationTest, ChangesReachTheDisplayListenerOncePerRunLoopTurn) {
     int published = 0;
     application.setDisplayListener([&] { ++published; });
@@ -189,9 +205,9 @@ TEST(GraphicsContextTest, RecordsDrawingWithTheStateInForceAndRestoresIt) {
     ASSERT_EQ(commands.size(), 5u);
     EXPECT_EQ(commands[2].kind, platform::ui::DrawCommand::Kind::text);
     EXPECT_EQ(commands[2].color, red);
-    ASSERT_TRUE(commands[2].shadow.has_value());
+    ASSERT_NE(commands[2].shadow, nullptr);
     EXPECT_EQ(commands[2].shadow->offset, (platform::ui::Point{0, 1}));
-    EXPECT_FALSE(commands[4].shadow.has_value()) << "the shadow ends with the restore";
+    EXPECT_EQ(commands[4].shadow, nullptr) << "the shadow ends with the restore";
     const auto list = context.toJson();
     EXPECT_EQ(list[2]["op"], "text");
     EXPECT_EQ(list[2]["align"], "center");

@@ -20,8 +20,10 @@ void AlertView::notifyDelegate(int index) {
 nlohmann::json AlertView::toJson() const {
     auto fields = nlohmann::json::array();
     for (const auto& field : textFields_) {
-        fields.push_back(
-            {{"placeholder", field.placeholder}, {"secure", field.secure}, {"text", field.text}});
+        // What is typed into a secure field stays in the program.
+        fields.push_back({{"placeholder", field.placeholder},
+                          {"secure", field.secure},
+                          {"text", field.secure ? std::string() : field.text}});
     }
     return {{"id", identifier()},  {"kind", "alert"},      {"title", title()},
             {"message", message_}, {"buttons", buttons()}, {"textFields", std::move(fields)}};

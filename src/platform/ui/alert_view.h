@@ -19,7 +19,8 @@ class AlertViewDelegate {
 };
 
 // A modal alert: title, message, buttons (index 0 first) and optional text fields whose typed
-// text the delegate reads when a button is pressed. Main thread only.
+// text the delegate reads when a button is pressed. The text of a secure field never appears in
+// the alert's JSON. Main thread only.
 class AlertView : public ModalView {
   public:
     struct TextField {

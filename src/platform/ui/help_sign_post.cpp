@@ -4,7 +4,6 @@
 #include <cctype>
 
 #include "platform/environment.h"
-#include "platform/ui/application.h"
 #include "platform/ui/view_controller.h"
 
 SMHelpSignPost::SMHelpSignPost(std::string helpKey, std::string title, std::string text)
@@ -26,7 +25,6 @@ std::shared_ptr<SMHelpSignPost> SMHelpSignPost::initWithView(platform::ui::ViewC
 
 void SMHelpSignPost::slideIn() {
     setFrame(kShownFrame);
-    platform::ui::Application::shared().setNeedsDisplay();
 }
 
 void SMHelpSignPost::close() {
@@ -34,7 +32,13 @@ void SMHelpSignPost::close() {
     auto& defaults = *platform::env().defaults;
     defaults.setBool(helpKey_, true);
     defaults.synchronize();
-    platform::ui::Application::shared().setNeedsDisplay();
+}
+
+bool SMHelpSignPost::handleEvent(const std::string& event, const nlohmann::json& action,
+                                 std::string& error) {
+    if (event != "helpClose") return View::handleEvent(event, action, error);
+    close();
+    return true;
 }
 
 void SMHelpSignPost::describe(nlohmann::json& json) const {

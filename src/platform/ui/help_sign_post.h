@@ -32,6 +32,9 @@ class SMHelpSignPost : public platform::ui::View {
     // Moves the panel to its shown place; the browser animates the move over 0.5 seconds.
     void slideIn();
     void close();
+    // "helpClose": the panel's close button.
+    bool handleEvent(const std::string& event, const nlohmann::json& action,
+                     std::string& error) override;
 
   protected:
     void describe(nlohmann::json& json) const override;

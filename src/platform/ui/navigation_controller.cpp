@@ -13,15 +13,20 @@ NavigationController::~NavigationController() {
     for (auto& controller : stack_) controller->navigationController_ = nullptr;
 }
 
-void NavigationController::appear() {
-    if (visible_) return;
-    visible_ = true;
-    transition(nullptr, stack_.back());
+void NavigationController::handOver(NavigationController* leaving, NavigationController* arriving) {
+    if (leaving == arriving) return;
+    std::shared_ptr<ViewController> leavingScreen;
+    if (leaving && leaving->visible_) leavingScreen = leaving->stack_.back();
+    std::shared_ptr<ViewController> arrivingScreen;
+    if (arriving && !arriving->visible_) arrivingScreen = arriving->stack_.back();
+    if (leaving) leaving->visible_ = false;
+    if (arriving) arriving->visible_ = true;
+    transition(leavingScreen, arrivingScreen);
+    Application::shared().setNeedsDisplay();
 }
 
 void NavigationController::transition(const std::shared_ptr<ViewController>& leaving,
                                       const std::shared_ptr<ViewController>& arriving) {
-    if (!visible_) return;
     if (leaving) leaving->viewWillDisappear();
     if (arriving) {
         arriving->loadViewIfNeeded();
@@ -29,7 +34,6 @@ void NavigationController::transition(const std::shared_ptr<ViewController>& lea
     }
     if (leaving) leaving->viewDidDisappear();
     if (arriving) arriving->viewDidAppear();
-    Application::shared().setNeedsDisplay();
 }
 
 void NavigationController::pushViewController(std::shared_ptr<ViewController> controller, bool) {
@@ -37,15 +41,17 @@ void NavigationController::pushViewController(std::shared_ptr<ViewController> co
     controller->navigationController_ = this;
     auto leaving = stack_.back();
     stack_.push_back(controller);
-    transition(leaving, controller);
+    if (visible_) transition(leaving, controller);
+    Application::shared().setNeedsDisplay();
 }
 
 std::shared_ptr<ViewController> NavigationController::popViewControllerAnimated(bool) {
     if (stack_.size() < 2) return nullptr;
     auto leaving = stack_.back();
     stack_.pop_back();
-    transition(leaving, stack_.back());
+    if (visible_) transition(leaving, stack_.back());
     leaving->navigationController_ = nullptr;
+    Application::shared().setNeedsDisplay();
     return leaving;
 }
 
@@ -54,8 +60,9 @@ void NavigationController::popToRootViewControllerAnimated(bool) {
     auto leaving = stack_.back();
     std::vector<std::shared_ptr<ViewController>> removed(stack_.begin() + 1, stack_.end());
     stack_.resize(1);
-    transition(leaving, stack_.back());
+    if (visible_) transition(leaving, stack_.back());
     for (auto& controller : removed) controller->navigationController_ = nullptr;
+    Application::shared().setNeedsDisplay();
 }
 
 }  // namespace platform::ui

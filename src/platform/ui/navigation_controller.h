@@ -10,7 +10,8 @@ namespace platform::ui {
 // A stack of screens; the top one is shown. It owns the screens on it. Pushing and popping run
 // the lifecycle hooks: the leaving screen's viewWillDisappear, the arriving screen's view load and
 // viewWillAppear, then viewDidDisappear and viewDidAppear. A stack always keeps its root: popping
-// the last screen is refused. Main thread only.
+// the last screen is refused. Only a stack on view (the window's root, or the presented one in
+// front) runs the hooks; a covered one runs them when it comes back to the front. Main thread only.
 class NavigationController {
   public:
     explicit NavigationController(std::shared_ptr<ViewController> root);
@@ -26,12 +27,14 @@ class NavigationController {
     ViewController& topViewController() const { return *stack_.back(); }
     const std::vector<std::shared_ptr<ViewController>>& viewControllers() const { return stack_; }
 
-    // Runs the appear hooks of the top screen when the stack itself becomes visible.
-    void appear();
+    bool isVisible() const { return visible_; }
+    // The top screen of `leaving` goes from view and that of `arriving` comes into view, with the
+    // hooks in the order of a push. Either may be none.
+    static void handOver(NavigationController* leaving, NavigationController* arriving);
 
   private:
-    void transition(const std::shared_ptr<ViewController>& leaving,
-                    const std::shared_ptr<ViewController>& arriving);
+    static void transition(const std::shared_ptr<ViewController>& leaving,
+                           const std::shared_ptr<ViewController>& arriving);
     std::vector<std::shared_ptr<ViewController>> stack_;
     bool visible_ = false;
 };

@@ -41,6 +41,13 @@ void ViewController::removeSubview(const View* view) {
     setNeedsDisplay();
 }
 
+std::shared_ptr<View> ViewController::viewWithIdentifier(int identifier) const {
+    const auto found =
+        std::find_if(subviews_.begin(), subviews_.end(),
+                     [identifier](const auto& view) { return view->identifier() == identifier; });
+    return found == subviews_.end() ? nullptr : *found;
+}
+
 bool ViewController::handleAction(const nlohmann::json&, std::string& error) {
     error = "this screen takes no actions";
     return false;

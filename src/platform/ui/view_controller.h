@@ -22,8 +22,9 @@ struct BarButtonItem {
 // One screen. Its view is loaded once, the first time the screen is shown (`viewDidLoad`); the
 // navigation stack calls the appear/disappear hooks around every change of the top screen. A
 // screen describes its content as JSON for the browser (`content`) and takes the browser's
-// actions aimed at it (`handleAction`). Screens may hold overlay views (pickers, help panel)
-// above their content. Main thread only.
+// actions aimed at it (`handleAction`). Screens may hold overlay views (pickers, help panel,
+// buttons, panels) above their content; the events of those views reach them directly. Main
+// thread only.
 class ViewController : public std::enable_shared_from_this<ViewController> {
   public:
     ViewController();
@@ -51,6 +52,12 @@ class ViewController : public std::enable_shared_from_this<ViewController> {
     void addSubview(std::shared_ptr<View> view);
     void removeSubview(const View* view);
     const std::vector<std::shared_ptr<View>>& subviews() const { return subviews_; }
+    // The view of this screen with `identifier`, or none: by default an overlay view; a screen
+    // that shows further views (in its rows) finds those too.
+    virtual std::shared_ptr<View> viewWithIdentifier(int identifier) const;
+
+    // Whether the screen is drawn turned sideways (480 × 320 points) while it is in front.
+    virtual bool prefersLandscape() const { return false; }
 
     virtual void viewDidLoad() {}
     virtual void viewWillAppear() {}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/ui/graphics_context.h"
+#include "platform/ui/view.h"
+
+namespace platform::ui {
+
+// A view that draws itself: each redraw (`setNeedsDisplay`) records `drawRect` into a fresh
+// display list, which is part of the view's JSON. `version` moves on only when the new list
+// differs from the one before, so the page repaints its canvas only then; a redraw that records
+// the same list costs the page nothing. A touchable view takes taps at a point of the view.
+// Main thread only.
+class DrawingView : public View {
+  public:
+    explicit DrawingView(Rect frame);
+
+    void setNeedsDisplay() override;
+    const GraphicsContext& displayList() const { return context_; }
+    // 0 before anything was drawn.
+    std::uint64_t version() const { return version_; }
+
+    bool touchable() const { return touchable_; }
+    void setTouchable(bool touchable);
+
+    // "tap" with `x` and `y` inside the view, only while touchable.
+    bool handleEvent(const std::string& event, const nlohmann::json& action,
+                     std::string& error) override;
+
+  protected:
+    virtual void drawRect(GraphicsContext& context, const Rect& bounds) = 0;
+    // A tap at `point`, in points of the view.
+    virtual void tapped(Point) {}
+    void describe(nlohmann::json& json) const override;
+
+  private:
+    GraphicsContext context_;
+    // The list being recorded; kept between redraws so that its memory is reused.
+    GraphicsContext recording_;
+    // The list as JSON, built once per version rather than once per published state.
+    nlohmann::json displayListJson_ = nlohmann::json::array();
+    std::uint64_t version_ = 0;
+    bool touchable_ = false;
+};
+
+}  // namespace platform::ui
