@@ -9,6 +9,8 @@ const maps = new WeakMap(); // element -> {map, route, markers, tiles, applied}
 const pages = new WeakMap(); // element -> {url, posted, loaded}
 
 function chartConfig(spec) {
+  window.Chart.defaults.font.family = '"Quenta Sans", "DejaVu Sans", sans-serif';
+  window.Chart.defaults.font.size = 13;
   const palette = ["#f26522", "#2e86ab", "#59a96a", "#f4a259"];
   return {
     type: spec.type === "line" ? "line" : "bar",
@@ -47,6 +49,7 @@ function updateMap(element, view, send) {
   let held = maps.get(element);
   if (!held) {
     const map = window.L.map(element, { zoomControl: true, attributionControl: true });
+    map.attributionControl.setPrefix("Leaflet");
     held = { map, route: window.L.polyline([], { color: "#f26522", weight: 4 }).addTo(map), markers: window.L.layerGroup().addTo(map),
       tiles: null, tilesJSON: "", routeJSON: "", markersJSON: "", applied: "", fitted: false, moving: false };
     map.on("moveend", () => {

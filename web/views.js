@@ -100,7 +100,7 @@ export function renderView(view, { inline = false } = {}) {
       break;
     case "webPage":
       attributes["data-managed"] = "webPage";
-      children = [el("iframe", { title: "page", sandbox: "allow-scripts allow-same-origin" })];
+      children = [el("iframe", { title: "page" })];
       break;
   }
   node = node || el("div", attributes, ...children);

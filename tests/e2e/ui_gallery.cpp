@@ -92,6 +92,18 @@ class SamplePanel : public DrawingView {
     std::function<void(Point)> onTap_;
 };
 
+// A plain bar behind the views at the foot of a screen.
+class FootBar : public DrawingView {
+  public:
+    explicit FootBar(Rect frame) : DrawingView(frame) { setAnchor(Anchor::bottom); }
+
+  protected:
+    void drawRect(GraphicsContext& context, const Rect& bounds) override {
+        context.setFillColor({0.08, 0.10, 0.11, 0.92});
+        context.fillRect(bounds);
+    }
+};
+
 // The live form: a text field and forty rows, one of which counts ticks; a Press button and a
 // label that reports presses, the name typed and the row tapped.
 class LiveScreen : public ViewController {
@@ -106,7 +118,11 @@ class LiveScreen : public ViewController {
         press_->setAnchor(Anchor::bottom);
         pressCount_ = reportLabel({160, 426, 150, 22}, "presses: 0");
         heard_ = reportLabel({160, 448, 150, 22}, "");
-        for (const auto& view : std::vector<std::shared_ptr<View>>{press_, pressCount_, heard_}) {
+        auto bar = std::make_shared<FootBar>(Rect{0, 420, 320, 60});
+        bar->setNeedsDisplay();
+        pressCount_->setColor({1, 1, 1, 1});
+        heard_->setColor({1, 1, 1, 1});
+        for (const auto& view : std::vector<std::shared_ptr<View>>{bar, press_, pressCount_, heard_}) {
             view->setAnchor(Anchor::bottom);
             addSubview(view);
         }
@@ -215,6 +231,7 @@ class ViewsScreen : public ViewController {
             report_->setText("tap: " + std::to_string(static_cast<int>(std::lround(point.x))) + "," +
                              std::to_string(static_cast<int>(std::lround(point.y))));
         });
+        panel_->setNeedsDisplay();
         segments_ = std::make_shared<SegmentedView>(Rect{10, 254, 300, 36}, std::vector<std::string>{"Speed", "Pace"});
         segments_->setSelected(0);
         segments_->setOnSelect([this](int index) { report_->setText("segment: " + std::to_string(index)); });

@@ -98,8 +98,9 @@ async function tour(page, shoot, viewport) {
 }
 
 await run(output, async ({ start, browse, shoot }) => {
-  const url = await start(gallery, ["--listen", "127.0.0.1:0"]);
   for (const [name, viewport] of [["phone", PHONE], ["desktop", DESKTOP]]) {
+    // Each tour starts from the first screen of a program of its own.
+    const url = await start(gallery, ["--listen", "127.0.0.1:0"]);
     const page = await browse(viewport);
     await page.goto(url);
     await waitForTitle(page, "Live");
