@@ -50,12 +50,12 @@ std::optional<std::string> readFile(const std::filesystem::path& path) {
 }
 
 std::string contentTypeOf(const std::filesystem::path& path) {
+    static const std::map<std::string, std::string> types = {
+        {"svg", "image/svg+xml"}, {"png", "image/png"}, {"jpg", "image/jpeg"},
+        {"jpeg", "image/jpeg"},   {"css", "text/css"},  {"js", "text/javascript"}};
     const auto extension = path.extension().string();
-    if (extension == ".svg") return "image/svg+xml";
-    if (extension == ".png") return "image/png";
-    if (extension == ".jpg" || extension == ".jpeg") return "image/jpeg";
-    if (extension == ".css") return "text/css";
-    return "text/javascript";
+    const auto found = types.find(extension.empty() ? extension : extension.substr(1));
+    return found == types.end() ? "application/octet-stream" : found->second;
 }
 
 std::string lowercase(std::string text) {
