@@ -1,7 +1,8 @@
 // The screen state of a recording dashboard as it is published ten times a second: a timer
 // panel whose text changes every update, four training panels with texts, a gradient, a pace
 // graph and a progress arc, a tab bar, five buttons and two labels. Measures building the state
-// (what the program does per published update) and that plus its text form.
+// (what the program does per published update) and that plus its text form. Run with
+// --benchmark_repetitions=5 for medians.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -120,6 +121,23 @@ void BM_DashboardStateText(benchmark::State& state) {
     state.counters["bytes"] = static_cast<double>(size);
 }
 BENCHMARK(BM_DashboardStateText);
+
+// The parts of one update on their own: the timer's redraw (recording and its JSON) and the state
+// of a dashboard where nothing changed.
+void BM_TimerRedraw(benchmark::State& state) {
+    Dashboard dashboard;
+    for (auto _ : state) dashboard.advance();
+}
+BENCHMARK(BM_TimerRedraw);
+
+void BM_UnchangedDashboardState(benchmark::State& state) {
+    Dashboard dashboard;
+    for (auto _ : state) {
+        auto published = ui::Application::shared().state();
+        benchmark::DoNotOptimize(published);
+    }
+}
+BENCHMARK(BM_UnchangedDashboardState);
 
 }  // namespace
 

@@ -32,14 +32,29 @@ struct Color {
 inline constexpr double kScreenWidth = 320;
 inline constexpr double kScreenHeight = 480;
 
+// These are written member by member: the state of a screen holds hundreds of them and is built
+// ten times a second, and an initializer list costs several temporary values per member.
 inline nlohmann::json toJson(const Rect& rect) {
-    return {{"x", rect.x}, {"y", rect.y}, {"width", rect.width}, {"height", rect.height}};
+    nlohmann::json json;
+    json["x"] = rect.x;
+    json["y"] = rect.y;
+    json["width"] = rect.width;
+    json["height"] = rect.height;
+    return json;
 }
 inline nlohmann::json toJson(const Point& point) {
-    return {{"x", point.x}, {"y", point.y}};
+    nlohmann::json json;
+    json["x"] = point.x;
+    json["y"] = point.y;
+    return json;
 }
 inline nlohmann::json toJson(const Color& color) {
-    return {{"r", color.red}, {"g", color.green}, {"b", color.blue}, {"a", color.alpha}};
+    nlohmann::json json;
+    json["r"] = color.red;
+    json["g"] = color.green;
+    json["b"] = color.blue;
+    json["a"] = color.alpha;
+    return json;
 }
 
 }  // namespace platform::ui

@@ -97,11 +97,13 @@ nlohmann::json pointsJson(const std::vector<Point>& points) {
 }
 
 nlohmann::json strokeJson(const Stroke& stroke) {
-    return {{"color", ui::toJson(stroke.color)},
-            {"width", stroke.width},
-            {"dash", stroke.dash},
-            {"cap", capName(stroke.cap)},
-            {"join", joinName(stroke.join)}};
+    nlohmann::json json;
+    json["color"] = ui::toJson(stroke.color);
+    json["width"] = stroke.width;
+    json["dash"] = stroke.dash;
+    json["cap"] = capName(stroke.cap);
+    json["join"] = joinName(stroke.join);
+    return json;
 }
 
 nlohmann::json gradientStopsJson(const Gradient& gradient) {
@@ -127,7 +129,8 @@ void writeArc(const DrawCommand& command, nlohmann::json& item) {
 
 nlohmann::json commandJson(const DrawCommand& command) {
     using Kind = DrawCommand::Kind;
-    nlohmann::json item = {{"op", kindName(command.kind)}};
+    nlohmann::json item;
+    item["op"] = kindName(command.kind);
     switch (command.kind) {
         case Kind::save:
         case Kind::restore:
@@ -194,9 +197,10 @@ nlohmann::json commandJson(const DrawCommand& command) {
             break;
     }
     if (command.shadow) {
-        item["shadow"] = {{"color", ui::toJson(command.shadow->color)},
-                          {"offset", ui::toJson(command.shadow->offset)},
-                          {"blur", command.shadow->blur}};
+        auto& shadow = item["shadow"];
+        shadow["color"] = ui::toJson(command.shadow->color);
+        shadow["offset"] = ui::toJson(command.shadow->offset);
+        shadow["blur"] = command.shadow->blur;
     }
     return item;
 }

@@ -47,11 +47,12 @@ void View::setAnchor(Anchor anchor) {
 }
 
 nlohmann::json View::toJson() const {
-    nlohmann::json json = {{"id", identifier_},
-                           {"kind", kind_},
-                           {"frame", ui::toJson(frame_)},
-                           {"hidden", hidden_},
-                           {"anchor", anchorName(anchor_)}};
+    nlohmann::json json;
+    json["id"] = identifier_;
+    json["kind"] = kind_;
+    json["frame"] = ui::toJson(frame_);
+    json["hidden"] = hidden_;
+    json["anchor"] = anchorName(anchor_);
     describe(json);
     return json;
 }
