@@ -138,7 +138,10 @@ export function drawView(canvas, view, scale) {
   context.setTransform(1, 0, 0, 1, 0, 0);
   context.clearRect(0, 0, width, height);
   context.setTransform(density, 0, 0, density, 0, 0);
-  for (const item of view.displayList || []) {
+  for (const entry of view.displayList || []) {
+    // Each operation comes as its own JSON text, so an update carries only the ones that changed.
+    const item = typeof entry === "string" ? JSON.parse(entry) : entry;
+    if (item.op === "text" && item.textIndex !== undefined) item.text = view.texts[item.textIndex];
     applyShadow(context, item.shadow);
     drawOperation(context, item);
   }

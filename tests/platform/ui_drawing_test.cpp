@@ -276,8 +276,10 @@ TEST_F(DrawingViewTest, TheVersionMovesOnOnlyWhenTheListDiffers) {
     EXPECT_EQ(panel.version(), 3u) << "new bounds draw the text into another rectangle";
     const auto described = panel.toJson();
     EXPECT_EQ(described["version"], 3);
-    EXPECT_EQ(described["displayList"][0]["text"], "1");
-    EXPECT_EQ(described["displayList"][0]["rect"]["width"], 120);
+    // Each operation travels as its own JSON text, and the strings it draws beside it.
+    const auto first = nlohmann::json::parse(described["displayList"][0].get<std::string>());
+    EXPECT_EQ(described["texts"][first["textIndex"].get<int>()], "1");
+    EXPECT_EQ(first["rect"]["width"], 120);
     EXPECT_EQ(described["touchable"], false);
 }
 

@@ -1,8 +1,31 @@
 #include "platform/ui/drawing_view.h"
 
 #include "platform/ui/json_fields.h"
+#include "platform/ui/state_feed.h"
 
 namespace platform::ui {
+
+namespace {
+
+bool sameApartFromText(const DrawCommand& a, const DrawCommand& b) {
+    if (a.kind != DrawCommand::Kind::text || b.kind != DrawCommand::Kind::text) return a == b;
+    if (a.text == b.text) return a == b;
+    auto withoutText = b;
+    withoutText.text = a.text;
+    return a == withoutText;
+}
+
+// A text operation with its string replaced by the index of the string in the view's texts.
+std::string operationText(const DrawCommand& command, std::size_t textIndex) {
+    auto json = toJson(command);
+    if (command.kind == DrawCommand::Kind::text) {
+        json.erase("text");
+        json["textIndex"] = textIndex;
+    }
+    return dumpJson(json);
+}
+
+}  // namespace
 
 DrawingView::DrawingView(Rect frame) : View("drawing", frame) {}
 
@@ -11,7 +34,19 @@ void DrawingView::setNeedsDisplay() {
     drawRect(recording_, {0, 0, frame().width, frame().height});
     if (recording_.commands() != context_.commands()) {
         std::swap(recording_, context_);
-        displayListJson_ = context_.toJson();
+        const auto& previous = recording_.commands();
+        const auto& current = context_.commands();
+        operationTexts_.resize(current.size());
+        texts_.clear();
+        // Text operations are numbered in order, so a kept operation keeps its index only while
+        // every one before it is kept too.
+        bool sameSoFar = true;
+        for (std::size_t i = 0; i < current.size(); ++i) {
+            const auto textIndex = texts_.size();
+            if (current[i].kind == DrawCommand::Kind::text) texts_.push_back(current[i].text);
+            sameSoFar = sameSoFar && i < previous.size() && sameApartFromText(previous[i], current[i]);
+            if (!sameSoFar) operationTexts_[i] = operationText(current[i], textIndex);
+        }
         ++version_;
     }
     View::setNeedsDisplay();
@@ -45,7 +80,12 @@ bool DrawingView::handleEvent(const std::string& event, const nlohmann::json& ac
 }
 
 void DrawingView::describe(nlohmann::json& json) const {
-    json["displayList"] = displayListJson_;
+    auto list = nlohmann::json::array();
+    auto& texts = list.get_ref<nlohmann::json::array_t&>();
+    texts.reserve(operationTexts_.size());
+    for (const auto& text : operationTexts_) texts.emplace_back(text);
+    json["displayList"] = std::move(list);
+    json["texts"] = texts_;
     json["version"] = version_;
     json["touchable"] = touchable_;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "platform/ui/graphics_context.h"
 #include "platform/ui/view.h"
@@ -38,8 +40,12 @@ class DrawingView : public View {
     GraphicsContext context_;
     // The list being recorded; kept between redraws so that its memory is reused.
     GraphicsContext recording_;
-    // The list as JSON, built once per version rather than once per published state.
-    nlohmann::json displayListJson_ = nlohmann::json::array();
+    // Each operation as JSON text, written again only when the operation changed, so that a
+    // published state copies strings rather than trees. The strings a text operation draws are
+    // kept apart in `texts_` (the operation names its index), so that a redraw whose numbers
+    // changed sends the new numbers alone. The page parses the operations.
+    std::vector<std::string> operationTexts_;
+    std::vector<std::string> texts_;
     std::uint64_t version_ = 0;
     bool touchable_ = false;
 };

@@ -127,7 +127,9 @@ void writeArc(const DrawCommand& command, nlohmann::json& item) {
     item["endAngle"] = command.endAngle;
 }
 
-nlohmann::json commandJson(const DrawCommand& command) {
+}  // namespace
+
+nlohmann::json toJson(const DrawCommand& command) {
     using Kind = DrawCommand::Kind;
     nlohmann::json item;
     item["op"] = kindName(command.kind);
@@ -205,7 +207,6 @@ nlohmann::json commandJson(const DrawCommand& command) {
     return item;
 }
 
-}  // namespace
 
 const char* alignmentName(TextAlignment alignment) {
     switch (alignment) {
@@ -383,7 +384,7 @@ void GraphicsContext::clear() {
 nlohmann::json GraphicsContext::toJson() const {
     auto list = nlohmann::json::array();
     list.get_ref<nlohmann::json::array_t&>().reserve(commands_.size());
-    for (const auto& command : commands_) list.push_back(commandJson(command));
+    for (const auto& command : commands_) list.push_back(ui::toJson(command));
     return list;
 }
 

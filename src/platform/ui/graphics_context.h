@@ -98,6 +98,9 @@ struct DrawCommand {
 // stroke (colour, width, dash, cap, join) and the shadow are state, as in the drawing API the
 // panels were written against; saveGState/restoreGState keep and bring back that state and the
 // clip. Main thread only.
+// One drawing operation as the page reads it (docs/ui-protocol.md, "Display lists").
+nlohmann::json toJson(const DrawCommand& command);
+
 class GraphicsContext {
   public:
     GraphicsContext();
