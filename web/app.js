@@ -247,6 +247,13 @@ function scheduleRender() {
   requestAnimationFrame(render);
 }
 
+// --- the application's lifecycle ----------------------------------------------------------------
+
+// A page shown is the application becoming active; hidden (or closed), resigning active.
+document.addEventListener("visibilitychange", () => {
+  send({ type: "lifecycle", state: document.visibilityState === "visible" ? "active" : "inactive" });
+});
+
 // --- the connection ---------------------------------------------------------------------------
 
 let events = null;

@@ -2,13 +2,12 @@
 
 #include <ostream>
 
+#include "app/quenta_app_delegate.h"
 #include "cli/session.h"
-#include "data/profile_dao.h"
-#include "platform/log.h"
+#include "platform/interrupt_signals.h"
 #include "platform/paths.h"
 #include "platform/ui/application.h"
 #include "platform/ui/ui_server.h"
-#include "settings/activites_list_vc.h"
 
 namespace cli {
 
@@ -31,6 +30,21 @@ std::optional<std::pair<std::string, int>> parseListen(const std::string& text) 
     return std::make_pair(host, port);
 }
 
+// The page tells when it is shown or hidden: the application becomes active or resigns.
+bool handleLifecycle(QuentaAppAppDelegate& delegate, const nlohmann::json& action,
+                     std::string& error) {
+    const auto state = action.value("state", std::string());
+    if (state == "active") {
+        delegate.applicationDidBecomeActive();
+    } else if (state == "inactive") {
+        delegate.applicationWillResignActive();
+    } else {
+        error = "a lifecycle action needs the state \"active\" or \"inactive\"";
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 Command uiCommand() {
@@ -38,7 +52,10 @@ Command uiCommand() {
         "ui", "serve Quenta's screens to a browser",
         std::string(
             "usage: quenta ui [options]\n\n"
-            "Serves the screens at http://127.0.0.1:8080/ until stopped (Ctrl-C).\n\n"
+            "Starts Quenta and serves its screens at http://127.0.0.1:8080/ until stopped "
+            "(Ctrl-C).\n"
+            "A first start shows the registration, later ones the launch screen. A recording\n"
+            "in progress when Quenta is stopped is kept and taken back at the next start.\n\n"
             "Options:\n"
             "  --listen ADDRESS:PORT  where to listen (default 127.0.0.1:8080; port 0 picks a\n"
             "                   free one). On any address but loopback every request needs\n"
@@ -58,27 +75,22 @@ Command uiCommand() {
                 std::dynamic_pointer_cast<platform::SystemRunLoop>(session.environment().runLoop);
             if (!loop) return 1;
 
-            // Until the registration screen exists, a store without a profile gets an empty one.
-            SMProfileDAO profiles;
-            if (!profiles.getCurrentProfileWithError()) {
-                profiles.createProfileWithError();
-                profiles.saveUpdates();
-                platform::log("no profile yet: an empty one was created");
-            }
-
             auto& application = platform::ui::Application::shared();
-            application.setRootNavigationController(
-                std::make_shared<platform::ui::NavigationController>(
-                    std::make_shared<SMActivitesListVC>()));
+            QuentaAppAppDelegate delegate;
+            delegate.applicationDidFinishLaunching();
+            delegate.applicationDidBecomeActive();
 
-            platform::ui::UiServer server(
-                *loop, {listen->first, listen->second, platform::webDirectory(),
-                 platform::nodeModulesDirectory()},
-                [&application](const nlohmann::json& action) {
-                    std::string error;
-                    const bool ok = application.handleAction(action, error);
-                    return nlohmann::json{{"ok", ok}, {"error", error}};
-                });
+            platform::ui::UiServer server(*loop,
+                                          {listen->first, listen->second, platform::webDirectory(),
+                                           platform::nodeModulesDirectory()},
+                                          [&application, &delegate](const nlohmann::json& action) {
+                                              std::string error;
+                                              const bool ok =
+                                                  action.value("type", std::string()) == "lifecycle"
+                                                      ? handleLifecycle(delegate, action, error)
+                                                      : application.handleAction(action, error);
+                                              return nlohmann::json{{"ok", ok}, {"error", error}};
+                                          });
             std::string error;
             if (!server.start(error)) {
                 io.err << "quenta: " << error << "\n";
@@ -86,6 +98,11 @@ Command uiCommand() {
             }
             application.setDisplayListener(
                 [&server, &application] { server.publish(application.state()); });
+            // Termination saves a recording in progress so that the next start takes it back.
+            platform::InterruptSignals signals(loop, [&delegate, &loop](int) {
+                delegate.applicationWillTerminate();
+                loop->stop();
+            });
             io.out << "Quenta is at " << server.url() << "\n" << std::flush;
             loop->run();
             application.setDisplayListener(nullptr);

@@ -15,7 +15,7 @@ namespace {
 // The write end of the pipe the signal handler reports into; only write() is safe there.
 std::atomic<int> signalPipe{-1};
 constexpr unsigned char kStopWatching = 0;
-constexpr int kSignals[] = {SIGINT, SIGTERM};
+constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
 struct sigaction previousActions[std::size(kSignals)];
 
 extern "C" void reportSignal(int signal) {

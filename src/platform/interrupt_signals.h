@@ -8,10 +8,10 @@
 
 namespace platform {
 
-// While it exists, Ctrl-C (SIGINT) and SIGTERM no longer end the program: each one becomes a
-// call of `handler` (with the signal number) queued as a task on `runLoop`, so the program can
-// finish its work and leave in order. Destroying it restores the previous dispositions. One at a
-// time per process; create and destroy it on the loop's thread.
+// While it exists, Ctrl-C (SIGINT), SIGTERM and SIGHUP (the terminal closed) no longer end the
+// program: each one becomes a call of `handler` (with the signal number) queued as a task on
+// `runLoop`, so the program can finish its work and leave in order. Destroying it restores the
+// previous dispositions. One at a time per process; create and destroy it on the loop's thread.
 class InterruptSignals {
   public:
     InterruptSignals(std::shared_ptr<RunLoop> runLoop, std::function<void(int signal)> handler);

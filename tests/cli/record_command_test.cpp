@@ -220,13 +220,29 @@ TEST_F(RecordCommandTest, ATrackWithoutAGoodFixRecordsNothing) {
     EXPECT_NE(result.err.find("nothing was recorded"), std::string::npos) << result.err;
 }
 
-// The real program, killed without warning in the middle of a recording, then started again.
-TEST_F(RecordCommandTest, ARecordingKilledMidwayIsOfferedAgainWithEverySampleItSaved) {
-    const auto gps = track("long.gpx", {{1200, 3}});
+// The real program recording, and the read end of its standard output, open until it has ended
+// (so that its progress lines never meet a closed pipe).
+struct RunningRecording {
+    pid_t child = -1;
+    int reported = 0;
+    int output = -1;
+    // Sends `signal` and waits for the program to end; returns its wait status.
+    int end(int signal) {
+        kill(child, signal);
+        int status = 0;
+        waitpid(child, &status, 0);
+        close(output);
+        return status;
+    }
+};
+
+// Starts the real program recording a long track and reads its progress until it has stored
+// `samples` samples.
+RunningRecording startRecordingUntil(const std::string& gps, const std::string& directory,
+                                     int samples) {
     int output[2];
-    ASSERT_EQ(pipe(output), 0);
+    if (pipe(output) != 0) return {};
     const pid_t child = fork();
-    ASSERT_GE(child, 0);
     if (child == 0) {
         dup2(output[1], STDOUT_FILENO);
         close(output[0]);
@@ -240,7 +256,7 @@ TEST_F(RecordCommandTest, ARecordingKilledMidwayIsOfferedAgainWithEverySampleItS
     std::string line;
     int reported = 0;
     char c;
-    while (reported < 60 && read(output[0], &c, 1) == 1) {
+    while (child > 0 && reported < samples && read(output[0], &c, 1) == 1) {
         if (c != '\r' && c != '\n') {
             line += c;
             continue;
@@ -250,10 +266,16 @@ TEST_F(RecordCommandTest, ARecordingKilledMidwayIsOfferedAgainWithEverySampleItS
         }
         line.clear();
     }
-    kill(child, SIGKILL);
-    int status = 0;
-    waitpid(child, &status, 0);
-    close(output[0]);
+    return {child, reported, output[0]};
+}
+
+// The real program, killed without warning in the middle of a recording, then started again.
+TEST_F(RecordCommandTest, ARecordingKilledMidwayIsOfferedAgainWithEverySampleItSaved) {
+    const auto gps = track("long.gpx", {{1200, 3}});
+    auto recording = startRecordingUntil(gps, directory, 60);
+    ASSERT_GT(recording.child, 0);
+    const int reported = recording.reported;
+    const int status = recording.end(SIGKILL);
     ASSERT_TRUE(WIFSIGNALED(status));
     ASSERT_GE(reported, 60) << "the recording did not get going";
 
@@ -264,6 +286,27 @@ TEST_F(RecordCommandTest, ARecordingKilledMidwayIsOfferedAgainWithEverySampleItS
     ASSERT_NE(at, std::string::npos) << again.err;
     const int kept = std::stoi(again.err.substr(at + std::string("was left unfinished (").size()));
     EXPECT_GE(kept, reported);
+}
+
+// Stopping the program (SIGTERM, as a service manager or a shutdown does) keeps the recording:
+// it is saved with what was stored, and nothing is left unfinished for the next start.
+TEST_F(RecordCommandTest, ARecordingTerminatedMidwayIsSavedWithEverySample) {
+    const auto gps = track("long.gpx", {{1200, 3}});
+    auto recording = startRecordingUntil(gps, directory, 60);
+    ASSERT_GT(recording.child, 0);
+    const int reported = recording.reported;
+    const int status = recording.end(SIGTERM);
+    ASSERT_TRUE(WIFEXITED(status)) << "the program ends in order";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    ASSERT_GE(reported, 60) << "the recording did not get going";
+
+    const auto again =
+        quenta({"record", "--gps", track("next.gpx", {{20, 5}}), "--speed", "max", "--json"});
+    ASSERT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(again.err.find("was left unfinished"), std::string::npos) << again.err;
+    const auto history = quenta({"history", "--json"});
+    ASSERT_EQ(history.status, 0) << history.err;
+    EXPECT_EQ(nlohmann::json::parse(history.out).size(), 2u) << history.out;
 }
 
 }  // namespace

@@ -15,8 +15,16 @@ await run(output, async ({ start, browse, shoot, scratch }) => {
   const url = await start(quenta, ["ui", "--data-dir", join(scratch, "data"), "--listen", "127.0.0.1:0"]);
   const page = await browse(PHONE);
   await page.goto(url);
+  // A first start: the default profile, then the settings' activity types.
+  await waitForTitle(page, "Welcome");
+  await page.click('.row[data-label="Default Profile"] .main');
+  await waitForTitle(page, "Quenta");
+  await page.click(".layer.front .nav-left");
+  await waitForTitle(page, "Settings");
+  await page.click('.row[data-label="Activity types"] .main');
   await waitForTitle(page, "Activity Types");
-  await waitForRows(page, ["Add activity type"]);
+  const seeded = ["Running", "Cycling", "Walking"];
+  await waitForRows(page, [...seeded, "Add activity type"]);
 
   for (const name of ["Kayak", "Rowing"]) {
     await page.click('.row[data-label="Add activity type"] .main');
@@ -24,7 +32,7 @@ await run(output, async ({ start, browse, shoot, scratch }) => {
     await saveName(page, name);
     await waitForTitle(page, "Activity Types");
   }
-  await waitForRows(page, ["Kayak", "Rowing", "Add activity type"]);
+  await waitForRows(page, [...seeded, "Kayak", "Rowing", "Add activity type"]);
 
   // Renaming replaces the type, so it moves to the end of the list.
   await page.click('.row[data-label="Kayak"] .main');
@@ -33,10 +41,15 @@ await run(output, async ({ start, browse, shoot, scratch }) => {
   await shoot(page, "activity-types-editor-phone");
   await saveName(page, "Sea kayak");
   await waitForTitle(page, "Activity Types");
-  await waitForRows(page, ["Rowing", "Sea kayak", "Add activity type"]);
+  await waitForRows(page, [...seeded, "Rowing", "Sea kayak", "Add activity type"]);
 
-  await page.click('.row[data-label="Rowing"] .control.delete');
-  await page.click('.row[data-label="Rowing"] .confirm-delete');
+  const left = [...seeded, "Rowing", "Sea kayak"];
+  for (const name of [...seeded, "Rowing"]) {
+    await page.click(`.row[data-label="${name}"] .control.delete`);
+    await page.click(`.row[data-label="${name}"] .confirm-delete`);
+    left.shift();
+    await waitForRows(page, [...left, "Add activity type"]);
+  }
   await waitForRows(page, ["Sea kayak", "Add activity type"]);
   check((await page.$$(".row .control.delete")).length === 0, "the last type offers no delete control");
   await shoot(page, "activity-types-phone");

@@ -17,8 +17,9 @@ export function check(condition, message) {
   if (!condition) throw new Error(message);
 }
 
-// Runs `body({ start, browse, shoot, scratch })` and exits with its outcome. `start(binary, args)`
-// starts a program that prints "… is at URL" and returns the URL; `browse(viewport)` opens a page;
+// Runs `body({ start, stop, browse, shoot, scratch })` and exits with its outcome. `start(binary,
+// args)` starts a program that prints "… is at URL" and returns the URL; `stop()` ends the
+// programs started so far with SIGTERM and waits for them; `browse(viewport)` opens a page;
 // `shoot(page, name)` saves a screenshot of the whole page as OUTPUT/NAME.png.
 export async function run(outputDirectory, body) {
   const scratch = mkdtempSync(join(tmpdir(), "quenta-e2e-"));
@@ -41,6 +42,16 @@ export async function run(outputDirectory, body) {
     });
     program.on("exit", (code) => reject(new Error(`${binary} ended early with ${code}`)));
   });
+
+  const stop = async () => {
+    for (const program of programs.splice(0)) {
+      if (program.exitCode !== null || program.signalCode !== null) continue;
+      program.removeAllListeners("exit");
+      const ended = new Promise((resolve) => program.on("exit", resolve));
+      program.kill("SIGTERM");
+      await ended;
+    }
+  };
 
   const browse = async (viewport, options = {}) => {
     const browser = await chromium.launchPersistentContext(join(scratch, `chromium-${browsers.length}`), {
@@ -66,7 +77,7 @@ export async function run(outputDirectory, body) {
 
   let status = 0;
   try {
-    await body({ start, browse, shoot, scratch });
+    await body({ start, stop, browse, shoot, scratch });
   } catch (error) {
     console.error(error);
     status = 1;

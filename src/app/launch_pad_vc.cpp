@@ -1,0 +1,239 @@
+#include "app/launch_pad_vc.h"
+
+#include <cstdio>
+
+#include "app/app_notifications.h"
+#include "app/coming_screen.h"
+#include "app/recording_placeholder_vc.h"
+#include "data/activity_dao.h"
+#include "data/unit.h"
+#include "platform/environment.h"
+#include "platform/ui/navigation_controller.h"
+#include "recording/recorder_notifications.h"
+#include "settings/credits_vc.h"
+#include "settings/settings_home_vc.h"
+#include "stats/stats_notifications.h"
+
+namespace {
+
+constexpr double kMilesPerKilometre = 0.621371192;
+
+// Titles and texts of the plain screens that stand where screens not built yet will be.
+constexpr const char* kComingWorkoutTitleKey = "coming.workout.title";
+constexpr const char* kComingWorkoutTextKey = "coming.workout.text";
+constexpr const char* kComingRecordingTitleKey = "coming.recording.title";
+constexpr const char* kComingRecordingTextKey = "coming.recording.text";
+constexpr const char* kComingHistoryTitleKey = "coming.history.title";
+constexpr const char* kComingHistoryTextKey = "coming.history.text";
+constexpr const char* kComingDetailsTitleKey = "coming.details.title";
+constexpr const char* kComingDetailsTextKey = "coming.details.text";
+constexpr const char* kComingBestsTitleKey = "coming.personalbest.title";
+constexpr const char* kComingBestsTextKey = "coming.personalbest.text";
+constexpr const char* kComingReportsTitleKey = "coming.reports.title";
+constexpr const char* kComingReportsTextKey = "coming.reports.text";
+constexpr const char* kComingIntervalsTitleKey = "coming.intervals.title";
+constexpr const char* kComingIntervalsTextKey = "coming.intervals.text";
+constexpr const char* kComingEmailTitleKey = "coming.email.title";
+constexpr const char* kComingEmailTextKey = "coming.email.text";
+
+// "Running: 5.20km 00:31:12", in the profile's distance unit.
+std::string historySubLabel(const SMActivity& activity) {
+    const auto type = activity.activityType();
+    const bool kilometres = SMUnit::getCurrentDistanceUnit() != 0;
+    const double distance = activity.kmDistance() * (kilometres ? 1.0 : kMilesPerKilometre);
+    const auto seconds = static_cast<long>(activity.duration());
+    char text[256];
+    std::snprintf(text, sizeof text, "%s: %.2f%s %.2ld:%.2ld:%.2ld",
+                  type ? type->label().value_or("").c_str() : "", distance,
+                  kilometres ? "km" : "mi", seconds / 3600, seconds / 60 % 60, seconds % 60);
+    return text;
+}
+
+template <typename T>
+std::shared_ptr<T> contextOf(const SMWidget& widget) {
+    const auto* held = std::any_cast<std::weak_ptr<T>>(&widget.context());
+    return held ? held->lock() : nullptr;
+}
+
+}  // namespace
+
+SMLaunchPadVC::SMLaunchPadVC() : profileInContext_(SMActivityDAO().getCurrentProfile()) {
+    auto& parms = widgetTableParms();
+    parms.title = platform::localizedString(kTitleKey);
+    parms.leftButtonEnabled = true;
+    parms.leftButtonTxt = platform::localizedString(kSettingsButtonKey);
+}
+
+void SMLaunchPadVC::viewDidLoad() {
+    SMWidgetRenderVC::viewDidLoad();
+    auto& notifications = *platform::env().notifications;
+    emailObserver_ = notifications.addObserver(
+        kShowEmailScreenNotification, [this](const platform::Notification&) {
+            openComing(kComingEmailTitleKey, kComingEmailTextKey);
+        });
+    incompleteObserver_ = notifications.addObserver(
+        kIncompleteActivityFoundNotification, [this](const platform::Notification& notification) {
+            foundIncompleteActivity(
+                std::any_cast<std::shared_ptr<SMActivity>>(notification.object));
+        });
+    SMActivityRecorder::cleanUpRecordings();
+}
+
+void SMLaunchPadVC::foundIncompleteActivity(const std::shared_ptr<SMActivity>& activity) {
+    auto screen = std::make_shared<SMRecordingPlaceholderVC>(
+        SMActivityConfiguration(activity->activityType(), activity->workout()));
+    screen->activityRecorder()->setCurrentActivity(activity);
+    auto& notifications = *platform::env().notifications;
+    notifications.post(kIncompleteActivityStartedNotification);
+    notifications.post(kActivityStatsUpdateNotification);
+    // The view is still loading inside the navigation's own transition; the push follows it.
+    platform::env().runLoop->post([self = weak_from_this(), screen] {
+        if (auto launchPad = std::dynamic_pointer_cast<SMLaunchPadVC>(self.lock()))
+            launchPad->push(screen);
+    });
+}
+
+std::shared_ptr<SMWidgetSection> SMLaunchPadVC::addSection(int tag, const char* headerKey) {
+    auto section = std::make_shared<SMWidgetSection>(tag);
+    if (headerKey) section->setSectionHeaderTxt(platform::localizedString(headerKey));
+    widgetSectionsArray().push_back(section);
+    return section;
+}
+
+void SMLaunchPadVC::buildSections() {
+    cleanOutWidgetArrays();
+    shownTypes_.clear();
+    shownActivities_.clear();
+    auto row = [](int type, int sectionTag, int tag, std::string label, std::string icon) {
+        auto item = SMWidget::initWithType(type);
+        item->setSectiontag(sectionTag);
+        item->setTag(tag);
+        item->setMainLabel(std::move(label));
+        item->setIcon(std::move(icon));
+        return item;
+    };
+    auto header = row(kWidgetHeaderGraphic, kSectionHeader, 0, "", kLogoImage);
+    addSection(kSectionHeader, nullptr)->widgetArray().push_back(header);
+
+    recent_ = SMActivityConfiguration::loadRecent();
+    if (recent_) {
+        const auto& workout = recent_->workoutInContext();
+        auto quick = row(workout ? kWidgetLargeSelect : kWidgetSmallSelect, kSectionQuickStart, 1,
+                         recent_->activityTypeInContext()->label().value_or(""),
+                         platform::localizedString(kQuickStartIconKey));
+        if (workout) quick->setSubLabel(workout->label().value_or(""));
+        addSection(kSectionQuickStart, kQuickStartHeaderKey)->widgetArray().push_back(quick);
+    }
+
+    SMActivityDAO dao;
+    auto start = addSection(kSectionStartActivity, kStartActivityHeaderKey);
+    int tag = 1;
+    for (const auto& type : dao.getActivityTypesListWithProfile(profileInContext_)) {
+        if (type->deleted()) continue;
+        auto item = row(kWidgetSmallSelect, kSectionStartActivity, tag++,
+                        type->label().value_or(""), type->getIcon());
+        item->setContext(std::weak_ptr<SMActivityType>(type));
+        shownTypes_.push_back(type);
+        start->widgetArray().push_back(item);
+    }
+
+    auto history = addSection(kSectionHistory, kHistoryHeaderKey);
+    int shown = 0;
+    for (const auto& activity : dao.getActivitiesListWithProfile(profileInContext_, false)) {
+        if (shown == kNewestActivitiesShown) break;
+        const auto type = activity->activityType();
+        auto item = row(kWidgetLargeSelect, kSectionHistory, shown++,
+                        activity->label().value_or(""), type ? type->getIcon() : "");
+        item->setSubLabel(historySubLabel(*activity));
+        item->setCanDelete(true);
+        item->setContext(std::weak_ptr<SMActivity>(activity));
+        shownActivities_.push_back(activity);
+        history->widgetArray().push_back(item);
+    }
+    history->widgetArray().push_back(row(kWidgetSmallSelect, kSectionHistory, kMoreHistoryTag,
+                                         platform::localizedString(kMoreHistoryKey),
+                                         platform::localizedString(kMoreHistoryIconKey)));
+
+    auto bests = addSection(kSectionPersonalBest, kPersonalBestHeaderKey);
+    bests->widgetArray().push_back(row(kWidgetSmallSelect, kSectionPersonalBest, 1,
+                                       platform::localizedString(kPersonalBestKey),
+                                       platform::localizedString(kPersonalBestIconKey)));
+    bests->widgetArray().push_back(row(kWidgetSmallSelect, kSectionPersonalBest, 2,
+                                       platform::localizedString(kSummaryReportKey),
+                                       platform::localizedString(kSummaryReportIconKey)));
+
+    auto workouts = addSection(kSectionSetupWorkouts, kSetupWorkoutsHeaderKey);
+    workouts->widgetArray().push_back(row(kWidgetSmallSelect, kSectionSetupWorkouts, 1,
+                                          platform::localizedString(kIntervalTrainingKey),
+                                          platform::localizedString(kIntervalTrainingIconKey)));
+}
+
+void SMLaunchPadVC::viewWillAppear() {
+    auto& defaults = *platform::env().defaults;
+    defaults.removeObject(kComeFromHomeScreenKey);
+    defaults.synchronize();
+    profileInContext_ = SMActivityDAO().getCurrentProfile();
+    buildSections();
+    SMWidgetRenderVC::viewWillAppear();
+    if (profileInContext_ && profileInContext_->email().value_or("").empty()) {
+        platform::env().notifications->post(kShowStatusBarOverlayNotification,
+                                            platform::localizedString(kRegisterToSyncKey));
+    }
+}
+
+void SMLaunchPadVC::push(std::shared_ptr<platform::ui::ViewController> screen) {
+    if (auto* navigation = navigationController())
+        navigation->pushViewController(std::move(screen));
+}
+
+void SMLaunchPadVC::openComing(const char* titleKey, const char* textKey) {
+    push(makeComingScreen(titleKey, textKey));
+}
+
+void SMLaunchPadVC::widgetValueSelected(SMWidget& widget) {
+    switch (widget.sectiontag()) {
+        case kSectionHeader:
+            push(std::make_shared<SMCreditsVC>());
+            return;
+        case kSectionQuickStart:
+            if (SMActivityConfiguration::loadRecent())
+                openComing(kComingRecordingTitleKey, kComingRecordingTextKey);
+            return;
+        case kSectionStartActivity:
+            if (contextOf<SMActivityType>(widget))
+                openComing(kComingWorkoutTitleKey, kComingWorkoutTextKey);
+            return;
+        case kSectionHistory:
+            if (widget.tag() == kMoreHistoryTag) {
+                openComing(kComingHistoryTitleKey, kComingHistoryTextKey);
+            } else if (contextOf<SMActivity>(widget)) {
+                auto& defaults = *platform::env().defaults;
+                defaults.setBool(kComeFromHomeScreenKey, true);
+                defaults.synchronize();
+                openComing(kComingDetailsTitleKey, kComingDetailsTextKey);
+            }
+            return;
+        case kSectionPersonalBest:
+            if (widget.tag() == 1) openComing(kComingBestsTitleKey, kComingBestsTextKey);
+            if (widget.tag() == 2) openComing(kComingReportsTitleKey, kComingReportsTextKey);
+            return;
+        case kSectionSetupWorkouts:
+            if (widget.tag() == 1) openComing(kComingIntervalsTitleKey, kComingIntervalsTextKey);
+            return;
+        default:
+            return;
+    }
+}
+
+void SMLaunchPadVC::widgetDeleted(SMWidget& widget) {
+    if (auto activity = contextOf<SMActivity>(widget)) {
+        activity->setDeleted(true);
+        SMActivityDAO().saveUpdates();
+    }
+    buildSections();
+    reloadData();
+}
+
+void SMLaunchPadVC::leftButtonPressed() {
+    push(std::make_shared<SMSettingsHomeVC>());
+}
