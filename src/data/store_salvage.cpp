@@ -141,6 +141,9 @@ bool salvageStore(const std::filesystem::path& damaged, const std::filesystem::p
             transaction.commit();
             const std::string check = target.execAndGet("PRAGMA integrity_check").getString();
             if (check != "ok") throw std::runtime_error("the copy fails its check: " + check);
+            // One file with nothing beside it, to be moved into place; opening the store
+            // switches it to write-ahead logging again.
+            target.exec("PRAGMA journal_mode = DELETE");
             if (tables) *tables = std::move(results);
         }
         return true;

@@ -106,6 +106,7 @@ TEST_F(StoreFaultsTest, SalvageCopiesEveryRecordThatCanStillBeRead) {
     std::string error;
     ASSERT_TRUE(data::salvageStore(storeFile(), copy, &tables, &error)) << error;
     EXPECT_EQ(fileBytes(storeFile()), before);
+    EXPECT_FALSE(std::filesystem::exists(copy.string() + "-wal")) << "the copy is one file";
     std::map<std::string, std::pair<std::int64_t, std::int64_t>> counts;
     for (const auto& table : tables) counts[table.name] = {table.copied, table.unreadable};
     EXPECT_EQ(counts["SMProfile"], std::make_pair(std::int64_t{1}, std::int64_t{0}));
