@@ -3,7 +3,8 @@
 // fetching a 20,000-sample segment in capture order from a fresh context and from one that
 // has it loaded. BM_LoadedSamplesMemory reports the resident memory 100,000 loaded samples
 // take, as the counter "MiB"; BM_DiscardActivityOf20000Samples how long discarding a long
-// recording takes.
+// recording takes; BM_OpenStoreOf500000Samples how long opening (and checking) a large store
+// takes.
 
 #include <benchmark/benchmark.h>
 
@@ -143,6 +144,26 @@ void BM_LoadedSamplesMemory(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LoadedSamplesMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Opening runs SQLite's quick check over the whole file: what that costs for a store of years of
+// recordings (500,000 samples, about 140 hours at one a second). The counter "MiB" is the file's
+// size.
+void BM_OpenStoreOf500000Samples(benchmark::State& state) {
+    auto track = makeTrack(500'000);
+    const auto file =
+        *SMCoreDataContext::applicationDocumentsDirectory() / SMCoreDataContext::kStoreFileName;
+    for (auto _ : state) {
+        auto store = data::ObjectStore::open(file);
+        if (!store->isOpen()) state.SkipWithError(store->openError().c_str());
+        benchmark::DoNotOptimize(store);
+    }
+    state.counters["MiB"] =
+        static_cast<double>(std::filesystem::file_size(file)) / (1024.0 * 1024.0);
+}
+BENCHMARK(BM_OpenStoreOf500000Samples)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 
 #include "cli/service_loop.h"
 #include "cli/session.h"
+#include "cli/store_check.h"
 #include "service/veltrano.h"
 
 namespace cli {
@@ -38,6 +39,7 @@ Command accountCommand() {
                 io.err << "quenta: the password is read from standard input and none came\n";
                 return 2;
             }
+            if (!storeUsable(StoreUse::Write, io.err)) return 1;
             std::string error;
             if (!SMVeltrano::setAccount(*username, password, &error)) {
                 io.err << "quenta: the account cannot be stored: " << error << "\n";
@@ -45,11 +47,12 @@ Command accountCommand() {
             }
             io.out << "Account saved for " << *username << ".\n";
             if (!check) return 0;
-            std::optional<bool> good;
+            std::optional<SoapOutcome> outcome;
             const bool answered =
                 runUntil(session.environment(), [&](const std::function<void()>& finish) {
-                    SMVeltrano::create()->testLogin([&, finish](bool result) {
-                        good = result;
+                    SMVeltrano::create()->testLoginOutcome([&, finish](const SoapOutcome& result) {
+                        if (isReachabilityWarning(result)) return;
+                        outcome = result;
                         finish();
                     });
                 });
@@ -57,9 +60,16 @@ Command accountCommand() {
                 io.err << "quenta: the training-log service did not answer\n";
                 return 1;
             }
-            io.out << (*good ? "Login good.\n"
-                             : "Login failed: check the user name and password.\n");
-            return *good ? 0 : 1;
+            // A service that failed says nothing about the account.
+            if (const auto* error = std::get_if<platform::Error>(&*outcome)) {
+                io.err << "quenta: the login could not be tested: " << error->description << " ("
+                       << error->domain << " " << error->code << ")\n";
+                return 1;
+            }
+            const bool good = SMVeltrano::isGoodLogin(*outcome);
+            io.out << (good ? "Login good.\n"
+                            : "Login failed: check the user name and password.\n");
+            return good ? 0 : 1;
         }};
 }
 

@@ -7,6 +7,7 @@
 #include "cli/history_command.h"
 #include "cli/info_command.h"
 #include "cli/record_command.h"
+#include "cli/salvage_command.h"
 #include "cli/say_command.h"
 #include "cli/ui_command.h"
 #include "cli/upload_command.h"
@@ -24,6 +25,7 @@ const std::vector<Command>& commands() {
         exportCommand(),
         accountCommand(),
         uploadCommand(),
+        salvageCommand(),
     };
     return all;
 }

@@ -4,6 +4,7 @@
 
 #include "cli/activity_lookup.h"
 #include "cli/session.h"
+#include "cli/store_check.h"
 #include "service/veltrano.h"
 
 namespace cli {
@@ -27,7 +28,10 @@ Command exportCommand() {
             }
             const auto activity = activityNamedBy(arguments, io.err);
             if (!activity) return 1;
-            io.out << SMVeltrano::create()->buildQDXForActivity(activity) << "\n";
+            const std::string document = SMVeltrano::create()->buildQDXForActivity(activity);
+            // A sample page that cannot be read must not leave a document without its samples.
+            if (!storeReadsSucceeded(io.err)) return 1;
+            io.out << document << "\n";
             return 0;
         }};
 }

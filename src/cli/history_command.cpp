@@ -6,6 +6,7 @@
 
 #include "cli/activity_type_text.h"
 #include "cli/session.h"
+#include "cli/store_check.h"
 #include "data/activity_dao.h"
 #include "data/profile_dao.h"
 #include "platform/iso8601.h"
@@ -21,6 +22,7 @@ int history(Arguments& arguments, CommandIO& io) {
     Session session(arguments, io.err);
     if (!session.ok()) return 1;
     if (!reportUnknownOptions(arguments, io.err)) return 2;
+    if (!storeUsable(StoreUse::Read, io.err)) return 1;
     nlohmann::json list = nlohmann::json::array();
     if (auto profile = SMProfileDAO().getCurrentProfileWithError()) {
         // Newest created first, which for recordings is newest started.
@@ -35,6 +37,7 @@ int history(Arguments& arguments, CommandIO& io) {
                             {"duration", activity->duration()}});
         }
     }
+    if (!storeReadsSucceeded(io.err)) return 1;
     if (json) {
         io.out << list.dump(2) << "\n";
         return 0;

@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "cli/session.h"
+#include "cli/store_check.h"
 #include "data/core_data_context.h"
 #include "platform/paths.h"
 
@@ -30,14 +31,18 @@ Command infoCommand() {
                 io.out << " (not created yet)\n";
                 return 0;
             }
-            const std::string error = SMCoreDataContext::storeOpenError();
-            if (!error.empty()) {
-                io.out << " (unusable)\n";
-                io.err << error << "\nThe file is left as it is; move it aside to start a new store.\n";
-                return 1;
+            // Opening the store runs SQLite's quick check over the whole file.
+            const auto coordinator = SMCoreDataContext::persistentStoreCoordinator();
+            const std::string problem = coordinator->writeProblem();
+            if (problem.empty()) {
+                io.out << " (ready; quick check: ok)\n";
+                return 0;
             }
-            io.out << " (ready)\n";
-            return 0;
+            io.out << (coordinator->isDamaged() ? " (damaged)\n"
+                       : coordinator->isOpen()  ? " (read-only)\n"
+                                                : " (unusable)\n");
+            io.err << problem << "\n" << storeAdvice() << "\n";
+            return 1;
         }};
 }
 

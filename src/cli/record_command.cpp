@@ -8,8 +8,11 @@
 
 #include "cli/activity_type_text.h"
 #include "cli/record_workout.h"
+#include "cli/save_watch.h"
 #include "cli/session.h"
+#include "cli/store_check.h"
 #include "data/activity_dao.h"
+#include "data/core_data_context.h"
 #include "data/profile_dao.h"
 #include "data/sm_defaults.h"
 #include "data/unit.h"
@@ -35,18 +38,21 @@ constexpr double kLoopStep = SMActivityRecorder::kStatisticsTickInterval;
 // As fast as possible, the progress line shows every this many recorded seconds.
 constexpr double kFastProgressSeconds = 60;
 
-// The profile a first start makes when the user skips registration.
-std::shared_ptr<SMProfile> currentOrNewProfile() {
+// The current profile, else the one a first start makes when the user skips registration.
+// Nothing, with the reason in `error`, when the store cannot give or keep one.
+std::shared_ptr<SMProfile> currentOrNewProfile(std::string& error) {
     SMProfileDAO profileDAO;
-    if (auto profile = profileDAO.getCurrentProfileWithError()) return profile;
-    auto profile = profileDAO.createProfileWithError();
+    if (auto profile = profileDAO.getCurrentProfileWithError(&error)) return profile;
+    // A store that cannot be read may hold a profile all the same.
+    if (!error.empty()) return nullptr;
+    auto profile = profileDAO.createProfileWithError(&error);
     if (!profile) return nullptr;
     profile->setEmail("");
     profile->setPassword("");
     SMDefaults::loadProfileWithDefaults(profile);
     profile->setLabel(platform::localizedString(kSkippedRegistrationLabelKey));
-    if (!profileDAO.saveUpdates()) return nullptr;
-    return profileDAO.getCurrentProfileWithError();
+    if (!profileDAO.saveUpdates(&error)) return nullptr;
+    return profileDAO.getCurrentProfileWithError(&error);
 }
 
 std::shared_ptr<SMActivityType> chooseActivityType(const std::shared_ptr<SMProfile>& profile,
@@ -71,22 +77,6 @@ std::shared_ptr<SMActivityType> chooseActivityType(const std::shared_ptr<SMProfi
     err << "\n";
     return nullptr;
 }
-
-// A profile setting changed for one recording and put back afterwards.
-class TemporaryPreference {
-  public:
-    TemporaryPreference(const char* name, const std::string& value)
-        : name_(name), previous_(voice::currentProfilePreference(name)) {
-        voice::setCurrentProfilePreference(name_, value);
-    }
-    ~TemporaryPreference() { voice::setCurrentProfilePreference(name_, previous_.value_or("")); }
-    TemporaryPreference(const TemporaryPreference&) = delete;
-    TemporaryPreference& operator=(const TemporaryPreference&) = delete;
-
-  private:
-    std::string name_;
-    std::optional<std::string> previous_;
-};
 
 // The replay speed: --speed when given, else what --gps asked for. Nothing for a bad --speed.
 std::optional<platform::ReplaySpeed> replaySpeed(const std::optional<std::string>& text,
@@ -225,6 +215,20 @@ class Recording {
     bool workoutCompleted_ = false;
 };
 
+// Tries once more to save what the store refused during the recording. When it still refuses,
+// tells how much of the recording is stored and returns false.
+bool savedInTheEnd(const std::shared_ptr<SMActivity>& activity, const SaveWatch& saves,
+                   std::ostream& err) {
+    auto context = SMCoreDataContext::getSharedDataContext();
+    std::string error = saves.lastFailure();
+    if (!context->hasChanges() || context->save(&error)) return true;
+    const std::size_t samples = SMActivityDAO().getOrderGPSDataForActivity(activity, true).size();
+    err << "quenta: the recording could not be saved: " << error << "\nquenta: only "
+        << samples - unsavedSampleCount(activity) << " of " << samples
+        << " samples are stored; the rest is lost when Quenta ends\n";
+    return false;
+}
+
 // Offers what an earlier recording left unfinished; returns it when there is one.
 std::shared_ptr<SMActivity> findUnfinishedActivity() {
     std::shared_ptr<SMActivity> found;
@@ -265,9 +269,12 @@ int record(Arguments& arguments, CommandIO& io) {
         io.err << "quenta: --countdown takes 5 to 60 seconds and --auto-pause 30 to 90\n";
         return 2;
     }
-    auto profile = currentOrNewProfile();
+    if (!storeUsable(StoreUse::Write, io.err)) return 1;
+    std::string profileError;
+    auto profile = currentOrNewProfile(profileError);
     if (!profile) {
-        io.err << "quenta: no profile could be made in the data directory\n";
+        io.err << "quenta: no profile could be read or made in the data directory: " << profileError
+               << "\n";
         return 1;
     }
     auto type = chooseActivityType(profile, typeText, io.err);
@@ -281,20 +288,22 @@ int record(Arguments& arguments, CommandIO& io) {
                << " samples); it stays stored and is offered again at the next start\n";
     }
 
-    std::vector<std::unique_ptr<TemporaryPreference>> settings;
-    settings.push_back(std::make_unique<TemporaryPreference>(SMDefaults::kCountdowntimerOn,
-                                                             countDown ? "1" : "0"));
+    // The options hold for this run only: the profile's own settings are never touched, so a
+    // run that is killed leaves them as they were.
+    std::vector<std::unique_ptr<voice::PreferenceOverride>> settings;
+    settings.push_back(std::make_unique<voice::PreferenceOverride>(SMDefaults::kCountdowntimerOn,
+                                                                   countDown ? "1" : "0"));
     if (countDown) {
-        settings.push_back(std::make_unique<TemporaryPreference>(
+        settings.push_back(std::make_unique<voice::PreferenceOverride>(
             SMDefaults::kCountdowntimerSeconds,
             std::to_string(*countDown - SMActivityRecorder::kCountDownSettingOffset)));
         DeepSleepPreventer::setUpAudioSession(false);
     }
-    settings.push_back(
-        std::make_unique<TemporaryPreference>(SMDefaults::kAutoPauseOn, autoPause ? "1" : "0"));
+    settings.push_back(std::make_unique<voice::PreferenceOverride>(SMDefaults::kAutoPauseOn,
+                                                                   autoPause ? "1" : "0"));
     if (autoPause) {
-        settings.push_back(std::make_unique<TemporaryPreference>(SMDefaults::kAutoPauseSeconds,
-                                                                 std::to_string(*autoPause)));
+        settings.push_back(std::make_unique<voice::PreferenceOverride>(
+            SMDefaults::kAutoPauseSeconds, std::to_string(*autoPause)));
     }
 
     std::ostream& live = json ? io.err : io.out;
@@ -302,6 +311,7 @@ int record(Arguments& arguments, CommandIO& io) {
            << session.environment().locationService->description() << "; Ctrl-C saves and ends\n";
     std::shared_ptr<SMActivity> activity;
     nlohmann::json workoutSummary;
+    SaveWatch saves(io.err);
     {
         const auto factor =
             speed->asFastAsPossible ? std::nullopt : std::optional<double>(speed->factor);
@@ -317,6 +327,7 @@ int record(Arguments& arguments, CommandIO& io) {
         io.err << "quenta: no good fix came, so nothing was recorded\n";
         return 1;
     }
+    if (!savedInTheEnd(activity, saves, io.err) || !storeReadsSucceeded(io.err)) return 1;
     const auto summary = summaryJson(activity, workoutSummary);
     if (json) {
         io.out << summary.dump() << "\n";
@@ -349,11 +360,16 @@ Command recordCommand() {
             "replayed track or on Ctrl-C. Without a profile in the data directory one is made,\n"
             "as a first start that skips registration does. An activity an earlier recording\n"
             "left unfinished is reported and kept. With a workout, the recording also ends (and\n"
-            "is saved) when the workout is complete.\n\n"
+            "is saved) when the workout is complete. A store that cannot be written stops it\n"
+            "before it starts; a save that fails (a full disk) is told at once, what was not\n"
+            "saved is kept and saved again later, and if that never works the command fails\n"
+            "and tells how many samples are stored.\n\n"
             "Options:\n"
             "  --type NAME          the activity type (default: the profile's first)\n"
             "  --countdown SECONDS  a spoken countdown of 5 to 60 seconds before recording\n"
             "  --auto-pause SECONDS pause after 30 to 90 seconds without a new position\n"
+            "                       (both for this recording only: the profile's settings\n"
+            "                       stay as they are)\n"
             "  --speed N|max        replay a track N times faster than real time, or as fast\n"
             "                       as possible (default: the --gps speed, else real time)\n"
             "  --goal-distance KM   a distance goal in kilometres, stored as a new goal workout\n"

@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include "data/password_cipher.h"
 #include "platform/locale.h"
 #include "platform/location_source_option.h"
 #include "platform/paths.h"
@@ -55,6 +56,14 @@ Session::Session(Arguments& arguments, std::ostream& err, Time time) {
     platform::Environment::install(environment_);
     if (!environment_->defaults->loadError().empty()) {
         err << "quenta: " << environment_->defaults->loadError() << "\n";
+    }
+    // Running on would store every new password as nothing and leave the stored ones unread.
+    if (const std::string problem = data::passwordKeyProblem(); !problem.empty()) {
+        err << "quenta: " << problem << " (settings file "
+            << environment_->defaults->file().string() << ")\n";
+        platform::Environment::install(nullptr);
+        environment_.reset();
+        manualRunLoop_.reset();
     }
 }
 

@@ -21,7 +21,8 @@ inline constexpr const char* kCommonOptionsHelp =
 
 // Reads the common options, resolves the data directory, makes the positioning source and
 // installs the program's environment for the life of the object. Reports on `err` and leaves
-// `ok()` false when the data directory or the chosen positioning source cannot be used.
+// `ok()` false when the data directory, the chosen positioning source or the password key setting
+// cannot be used.
 class Session {
 public:
     enum class Time {

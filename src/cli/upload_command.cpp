@@ -25,11 +25,6 @@ std::string valueOf(const UploadReplyDictionary& reply, const std::string& key) 
     return {};
 }
 
-bool isPreCheckWarning(const SoapOutcome& outcome) {
-    const auto* error = std::get_if<platform::Error>(&outcome);
-    return error && error->domain == kReachabilityErrorDomain;
-}
-
 }  // namespace
 
 Command uploadCommand() {
@@ -64,7 +59,7 @@ Command uploadCommand() {
             const bool answered =
                 runUntil(session.environment(), [&](const std::function<void()>& finish) {
                     veltrano->setCompletionObserver([&, finish](const SoapOutcome& result) {
-                        if (isPreCheckWarning(result)) {
+                        if (isReachabilityWarning(result)) {
                             io.err << "quenta: " << std::get<platform::Error>(result).description
                                    << "; trying anyway\n";
                             return;

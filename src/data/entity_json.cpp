@@ -14,6 +14,7 @@
 #include "data/interval_training.h"
 #include "data/managed_object.h"
 #include "data/pace_interval.h"
+#include "data/password_cipher.h"
 #include "data/photo.h"
 #include "data/preferences.h"
 #include "data/profile.h"
@@ -478,6 +479,8 @@ bool ManagedObject::updateWithDictionary(const json& dictionary, std::string* er
         if (!read(member)) return false;
     }
 
+    if (password && *password && !(*password)->empty() && !data::sealPassword(**password))
+        return fail("the password cannot be encrypted: " + data::passwordKeyProblem());
     for (auto& [attribute, value] : values) setValueAt(attribute, std::move(value));
     if (password) static_cast<SMProfile&>(*this).setPassword(*password);
     if (photoBytes) return static_cast<SMPhoto&>(*this).saveData(*photoBytes, error);

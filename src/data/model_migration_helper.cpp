@@ -7,15 +7,24 @@
 #include "platform/log.h"
 
 void SMModelMigrationHelper::migrateModelIfRequired() {
-    auto& defaults = *platform::env().defaults;
-    if (defaults.hasKey(kMigratedKey)) return;
     auto context = SMCoreDataContext::getSharedDataContext();
+    std::string error;
+    if (context->storeMark(kMigratedKey, &error)) return;
+    if (!error.empty()) {
+        platform::log("sample distances not migrated: " + error);
+        return;
+    }
+    auto& defaults = *platform::env().defaults;
+    if (defaults.hasKey(kMigratedKey)) {
+        if (!context->setStoreMark(kMigratedKey, kMigratedValue, &error))
+            platform::log("the migration's mark is not kept in the store: " + error);
+        return;
+    }
     SMActivityDAO activities;
     bool complete = true;
     for (const auto& profile : SMProfileDAO().getProfileListWithError()) {
         for (const auto& activity : activities.getActivitiesListWithProfile(profile, true)) {
             addDistanceForGPSDataArray(activities.getOrderGPSDataForActivity(activity, true));
-            std::string error;
             if (!context->save(&error)) {
                 platform::log("sample distances not migrated for activity " + activity->uuid() +
                               ": " + error);
@@ -24,7 +33,12 @@ void SMModelMigrationHelper::migrateModelIfRequired() {
             }
         }
     }
-    if (!complete) return;
+    // A read that failed may have hidden samples from the walk.
+    if (!complete || !context->store()->readProblem().empty()) return;
+    if (!context->setStoreMark(kMigratedKey, kMigratedValue, &error)) {
+        platform::log("the migration's mark is not kept in the store: " + error);
+        return;
+    }
     defaults.setString(kMigratedKey, kMigratedValue);
     defaults.synchronize();
 }

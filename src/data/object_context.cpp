@@ -105,12 +105,18 @@ bool ObjectContext::ensureConnection(std::string* error) {
         return false;
     }
     try {
-        connection_ = std::make_unique<StoreConnection>(store_->file());
+        connection_ = std::make_unique<StoreConnection>(
+            store_->file(), store_->isReadOnly() || store_->isDamaged());
         return true;
     } catch (const std::exception& exception) {
         if (error) *error = std::string("cannot connect to the object store: ") + exception.what();
         return false;
     }
+}
+
+std::string ObjectContext::noteFailure(const std::exception& exception) {
+    store_->noteFailure(exception.what(), isDamageCode(storeErrorCode(exception)));
+    return exception.what();
 }
 
 Query& ObjectContext::statement(const std::string& sql) {
@@ -249,7 +255,8 @@ bool ObjectContext::refreshFromStore(const std::shared_ptr<ManagedObject>& objec
         Query::Reset guard{query};
         query.bind(1, object->objectID_);
         return !readObjects(query, description, [&](std::int64_t) { return object; }).empty();
-    } catch (const std::exception&) {
+    } catch (const std::exception& exception) {
+        noteFailure(exception);
         return false;
     }
 }
@@ -350,7 +357,8 @@ std::vector<std::shared_ptr<ManagedObject>> ObjectContext::fetchResolved(
         result.reserve(stored.size());
         for (const auto& object : stored) include(object);
     } catch (const std::exception& exception) {
-        if (error) *error = exception.what();
+        const std::string reason = noteFailure(exception);
+        if (error) *error = reason;
         return {};
     }
     auto addPending = [&](const std::vector<std::shared_ptr<ManagedObject>>& pending) {
@@ -422,6 +430,8 @@ bool ObjectContext::writeChanges(std::string* error) {
         transaction.commit();
         return true;
     } catch (const std::exception& exception) {
+        // A full disk or a lock held elsewhere may pass; damage stays.
+        if (isDamageCode(storeErrorCode(exception))) noteFailure(exception);
         if (error) *error = std::string("cannot save to the object store: ") + exception.what();
         return false;
     }
@@ -430,15 +440,18 @@ bool ObjectContext::writeChanges(std::string* error) {
 bool ObjectContext::save(std::string* error) {
     processPendingMerges();
     if (!hasChanges()) return true;
-    if (!store_->isOpen()) {
-        if (error) *error = store_->openError();
-        return false;
-    }
     const bool canNotify = platform::Environment::isInstalled() && platform::env().notifications;
+    auto fail = [&](const std::string& reason) {
+        if (error) *error = reason;
+        if (canNotify)
+            platform::env().notifications->post(kObjectContextSaveFailedNotification, reason);
+        return false;
+    };
+    if (const std::string problem = store_->writeProblem(); !problem.empty()) return fail(problem);
     if (canNotify) platform::env().notifications->post(kObjectContextWillSaveNotification, this);
     // This connection's own commits leave the data version as it was.
     forgetStoredMatches();
-    if (!writeChanges(error)) return false;
+    if (std::string reason; !writeChanges(&reason)) return fail(reason);
 
     auto info = std::make_shared<ContextDidSaveInfo>();
     info->context = this;
@@ -470,6 +483,50 @@ bool ObjectContext::save(std::string* error) {
             std::shared_ptr<const ContextDidSaveInfo>(std::move(info)));
     }
     return true;
+}
+
+std::optional<std::string> ObjectContext::storeMark(const std::string& name, std::string* error) {
+    processPendingMerges();
+    if (!ensureConnection(error)) return std::nullopt;
+    try {
+        auto& query =
+            statement(std::string("SELECT value FROM ") + kStoreMarksTable + " WHERE name = ?");
+        // Bound in place: the statement reads the text when it runs.
+        const Value key(name);
+        Query::Reset guard{query};
+        query.bind(1, AttributeType::String, key);
+        if (!query.step()) return std::nullopt;
+        const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(query.value(0)));
+        return std::string(text ? text : "");
+    } catch (const std::exception& exception) {
+        const std::string reason = noteFailure(exception);
+        if (error) *error = reason;
+        return std::nullopt;
+    }
+}
+
+bool ObjectContext::setStoreMark(const std::string& name, const std::string& value,
+                                 std::string* error) {
+    processPendingMerges();
+    if (const std::string problem = store_->writeProblem(); !problem.empty()) {
+        if (error) *error = problem;
+        return false;
+    }
+    if (!ensureConnection(error)) return false;
+    try {
+        auto& query = statement(std::string("INSERT OR REPLACE INTO ") + kStoreMarksTable +
+                                " (name, value) VALUES (?, ?)");
+        const Value key(name);
+        const Value text(value);
+        Query::Reset guard{query};
+        query.bind(1, AttributeType::String, key);
+        query.bind(2, AttributeType::String, text);
+        query.run();
+        return true;
+    } catch (const std::exception& exception) {
+        if (error) *error = std::string("cannot save to the object store: ") + exception.what();
+        return false;
+    }
 }
 
 void ObjectContext::rollback() {

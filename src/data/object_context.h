@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <unordered_map>
@@ -24,6 +25,10 @@ inline constexpr const char* kObjectContextWillSaveNotification = "ObjectContext
 // Posted on the saving thread after a save has committed; object: the
 // `std::shared_ptr<const ContextDidSaveInfo>` describing it (plain values, safe on any thread).
 inline constexpr const char* kObjectContextDidSaveNotification = "ObjectContextDidSave";
+// Posted on the saving thread when a save with changes fails; object: the reason
+// (`std::string`). The changes stay pending, so the next save tries them again, and the next
+// did-save says they have reached the file.
+inline constexpr const char* kObjectContextSaveFailedNotification = "ObjectContextSaveFailed";
 
 struct SavedObject {
     EntityKind entity;
@@ -50,7 +55,9 @@ struct ContextDidSaveInfo {
 // owning thread takes them in at its next use of the context or of one of its objects.
 //
 // Failures (closed store, SQL errors) give empty results and the reason in `error`; a failed
-// save rolls back and keeps every pending change for the next one.
+// save rolls back and keeps every pending change for the next one. Reads and writes the file
+// itself fails are also reported to the store (ObjectStore::noteFailure), so that a partial
+// result cannot pass for a whole one.
 class ObjectContext : public std::enable_shared_from_this<ObjectContext> {
   public:
     explicit ObjectContext(std::shared_ptr<ObjectStore> store);
@@ -90,6 +97,13 @@ class ObjectContext : public std::enable_shared_from_this<ObjectContext> {
 
     bool hasChanges() const;
     bool save(std::string* error = nullptr);
+
+    // Small facts about the store kept in the file itself (see kStoreMarksTable), written at
+    // once, outside any pending changes. Nothing when the mark is absent or cannot be read, and
+    // then `error` says why.
+    std::optional<std::string> storeMark(const std::string& name, std::string* error = nullptr);
+    bool setStoreMark(const std::string& name, const std::string& value,
+                      std::string* error = nullptr);
     // Discards every unsaved change: inserted objects are detached, changed and deleted ones
     // take their stored values again. Registered objects stay usable.
     void rollback();
@@ -145,6 +159,8 @@ class ObjectContext : public std::enable_shared_from_this<ObjectContext> {
     bool refreshFromStore(const std::shared_ptr<ManagedObject>& object);
     Query& statement(const std::string& sql);
     bool ensureConnection(std::string* error);
+    // Hands a failed statement's reason to the store and returns it.
+    std::string noteFailure(const std::exception& exception);
 
     std::shared_ptr<ObjectStore> store_;
     std::thread::id ownerThread_;

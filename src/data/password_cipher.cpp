@@ -21,6 +21,14 @@ constexpr std::array<std::uint8_t, 16> kZeroIV{};
 
 }  // namespace
 
+std::string passwordKeyProblem() {
+    const std::string configured = key();
+    if (configured.size() == kPasswordKeyLength) return {};
+    return std::string("the setting ") + kPasswordKeySetting + " must be " +
+           std::to_string(kPasswordKeyLength) + " characters long, not " +
+           std::to_string(configured.size()) + "; passwords can neither be stored nor read with it";
+}
+
 std::optional<std::string> encryptPassword(const std::string& clearText) {
     const std::string passwordKey = key();
     auto encrypted = platform::crypto::aes256CbcEncrypt(

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -10,6 +11,11 @@ namespace data {
 // old key unreadable, so it is set once per installation if at all.
 inline constexpr const char* kPasswordKeySetting = "password_encryption_key";
 inline constexpr const char* kBuiltInPasswordKey = "QN4TR8VX2KLM7PZD5WJ3HC9YB6GF1ESA";
+inline constexpr std::size_t kPasswordKeyLength = 32;
+
+// Why the key setting cannot be used (it is not 32 bytes long); empty when it can, or when it
+// is not set. Start-up refuses to run with such a key rather than lose passwords to it.
+std::string passwordKeyProblem();
 
 // AES-256-CBC with an all-zero IV and PKCS#7 padding, as standard Base64 text. The same clear
 // text always gives the same stored text, which callers compare. Nothing when the key setting

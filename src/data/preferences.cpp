@@ -28,7 +28,10 @@ std::optional<std::string> SMPreferences::decryptedValue() const {
     return data::decryptPassword(*stored);
 }
 
-void SMPreferences::setValueEncrypting(const std::string& clearText) {
-    setValue(clearText.empty() ? std::optional<std::string>(clearText)
-                               : data::encryptPassword(clearText));
+bool SMPreferences::setValueEncrypting(const std::string& clearText) {
+    const auto stored = clearText.empty() ? std::optional<std::string>(clearText)
+                                          : data::encryptPassword(clearText);
+    if (!stored) return false;
+    setValue(stored);
+    return true;
 }

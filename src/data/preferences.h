@@ -37,5 +37,6 @@ public:
     void encrypt();
     void decrypt();
     std::optional<std::string> decryptedValue() const;
-    void setValueEncrypting(const std::string& clearText);
+    // False, leaving the stored value as it was, when the text cannot be encrypted.
+    bool setValueEncrypting(const std::string& clearText);
 };

@@ -69,6 +69,13 @@ std::optional<std::string> SMProfile::password() const {
     return stored ? data::unsealPassword(*stored) : std::nullopt;
 }
 
-void SMProfile::setPassword(const std::optional<std::string>& value) {
-    setStringAt(kPassword, value && !value->empty() ? data::sealPassword(*value) : value);
+bool SMProfile::setPassword(const std::optional<std::string>& value) {
+    if (!value || value->empty()) {
+        setStringAt(kPassword, value);
+        return true;
+    }
+    const auto sealed = data::sealPassword(*value);
+    if (!sealed) return false;
+    setStringAt(kPassword, sealed);
+    return true;
 }

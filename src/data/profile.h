@@ -33,9 +33,10 @@ public:
     std::optional<std::string> email() const { return stringAt(kEmail); }
     void setEmail(const std::optional<std::string>& value) { setStringAt(kEmail, value); }
     // The account password in clear text. The record keeps it sealed (data/password_cipher.h);
-    // a value stored in clear by an older version reads as it is.
+    // a value stored in clear by an older version reads as it is. A password that cannot be
+    // sealed leaves the stored one as it was, and setting it returns false.
     std::optional<std::string> password() const;
-    void setPassword(const std::optional<std::string>& value);
+    bool setPassword(const std::optional<std::string>& value);
     std::int64_t sex() const { return integerAt(kSex); }
     void setSex(std::int64_t value) { setValueAt(kSex, data::Value(value)); }
     double weight() const { return doubleAt(kWeight); }

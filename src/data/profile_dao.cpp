@@ -79,14 +79,13 @@ std::string SMProfileDAO::accountPasswordKey(const std::string& email) {
     return email + "pwd";
 }
 
-void SMProfileDAO::storeAccountPassword(const std::string& email, const std::string& password) {
+bool SMProfileDAO::storeAccountPassword(const std::string& email, const std::string& password) {
+    const auto sealed = data::sealPassword(password);
+    if (!sealed) return false;
     auto& defaults = *platform::env().defaults;
-    if (auto sealed = data::sealPassword(password)) {
-        defaults.setString(accountPasswordKey(email), *sealed);
-    } else {
-        defaults.removeObject(accountPasswordKey(email));
-    }
+    defaults.setString(accountPasswordKey(email), *sealed);
     defaults.synchronize();
+    return true;
 }
 
 std::optional<std::string> SMProfileDAO::accountPassword(const std::string& email) {

@@ -49,7 +49,9 @@ public:
     // The account password kept in the key-value store under the e-mail's key, encrypted, and
     // written to disk at once; reading gives the clear text (nothing when none is kept or it
     // does not decrypt). A value an older version kept in clear text is encrypted on first read.
-    static void storeAccountPassword(const std::string& email, const std::string& password);
+    // A password that cannot be encrypted leaves what is kept as it was, and storing returns
+    // false.
+    static bool storeAccountPassword(const std::string& email, const std::string& password);
     static std::optional<std::string> accountPassword(const std::string& email);
     static std::string accountPasswordKey(const std::string& email);
 };

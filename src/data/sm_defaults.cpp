@@ -220,7 +220,9 @@ void SMDefaults::setUpAutoPauseSettings(const Profile& profile) {
 void SMDefaults::setupOrMigrateAutoDetectedPreferences(const Profile& profile) {
     const bool veltranoVersion = platform::env().defaults->boolForKey(kIsVLVersionKey);
     addPreferenceIfMissing(profile, kUsingVeltranoGps, "");
-    profile->getPreferenceWithName(kUsingVeltranoGps)
-        ->setValue(integerValue(veltranoVersion ? 1 : 0));
+    // A store that cannot be read shows no preferences, not even the one just added.
+    const auto preference = profile->getPreferenceWithName(kUsingVeltranoGps);
+    if (!preference) return;
+    preference->setValue(integerValue(veltranoVersion ? 1 : 0));
     save();
 }

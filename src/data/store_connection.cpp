@@ -11,10 +11,30 @@
 
 namespace data {
 
+namespace {
+
+[[noreturn]] void throwLastError(sqlite3* database) {
+    throw StoreError(sqlite3_extended_errcode(database), sqlite3_errmsg(database));
+}
+
+}  // namespace
+
+int storeErrorCode(const std::exception& exception) {
+    if (const auto* failure = dynamic_cast<const StoreError*>(&exception)) return failure->code();
+    if (const auto* library = dynamic_cast<const SQLite::Exception*>(&exception))
+        return library->getExtendedErrorCode();
+    return 0;
+}
+
+bool isDamageCode(int code) {
+    const int primary = code & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
 Query::Query(sqlite3* database, const std::string& sql) : database_(database) {
     if (sqlite3_prepare_v3(database, sql.c_str(), static_cast<int>(sql.size()),
                            SQLITE_PREPARE_PERSISTENT, &statement_, nullptr) != SQLITE_OK) {
-        throw std::runtime_error(sqlite3_errmsg(database));
+        throwLastError(database);
     }
 }
 
@@ -37,7 +57,7 @@ void Query::bind(int index, AttributeType type, const Value& value) {
     } else {
         result = sqlite3_bind_null(statement_, index);
     }
-    if (result != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(database_));
+    if (result != SQLITE_OK) throwLastError(database_);
 }
 
 void Query::bind(int index, std::int64_t value) {
@@ -45,16 +65,14 @@ void Query::bind(int index, std::int64_t value) {
 }
 
 void Query::bind(int index, const sqlite3_value* value) {
-    if (sqlite3_bind_value(statement_, index, value) != SQLITE_OK) {
-        throw std::runtime_error(sqlite3_errmsg(database_));
-    }
+    if (sqlite3_bind_value(statement_, index, value) != SQLITE_OK) throwLastError(database_);
 }
 
 bool Query::step() {
     const int result = sqlite3_step(statement_);
     if (result == SQLITE_ROW) return true;
     if (result == SQLITE_DONE) return false;
-    throw std::runtime_error(sqlite3_errmsg(database_));
+    throwLastError(database_);
 }
 
 void Query::run() {
@@ -119,15 +137,16 @@ void readValue(sqlite3_value* stored, AttributeType type, Value& slot) {
 
 }  // namespace
 
-StoreConnection::StoreConnection(const std::filesystem::path& file)
-    : database_(std::make_unique<SQLite::Database>(file.string(),
-                                                   SQLite::OPEN_READWRITE | SQLite::OPEN_NOMUTEX)) {
+StoreConnection::StoreConnection(const std::filesystem::path& file, bool readOnly)
+    : database_(std::make_unique<SQLite::Database>(
+          file.string(),
+          (readOnly ? SQLite::OPEN_READONLY : SQLite::OPEN_READWRITE) | SQLite::OPEN_NOMUTEX)) {
     configureConnection(*database_);
     // Direct use only: a view or trigger in a tampered file cannot call it.
     if (sqlite3_create_function_v2(database_->getHandle(), kRowFunction, -1,
                                    SQLITE_UTF8 | SQLITE_DIRECTONLY, this, &receiveRow, nullptr,
                                    nullptr, nullptr) != SQLITE_OK) {
-        throw std::runtime_error(sqlite3_errmsg(database_->getHandle()));
+        throwLastError(database_->getHandle());
     }
 }
 

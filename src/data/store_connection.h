@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -23,8 +24,25 @@ namespace data {
 
 class ManagedObject;
 
-// A prepared statement of one connection, used through SQLite's own calls. Failures throw, to
-// be turned into an error by the operation that ran the statement.
+// A statement that SQLite refused, with SQLite's extended result code.
+class StoreError : public std::runtime_error {
+  public:
+    StoreError(int code, const std::string& message) : std::runtime_error(message), code_(code) {}
+    int code() const { return code_; }
+
+  private:
+    int code_;
+};
+
+// SQLite's extended result code carried by a failed statement's exception (ours or the SQLite
+// wrapper's); 0 for any other exception.
+int storeErrorCode(const std::exception& exception);
+// The code says the file itself is damaged: reading it again will not help, and writing to it
+// may spread the damage.
+bool isDamageCode(int code);
+
+// A prepared statement of one connection, used through SQLite's own calls. Failures throw a
+// StoreError, to be turned into an error by the operation that ran the statement.
 class Query {
   public:
     Query(sqlite3* database, const std::string& sql);
@@ -63,8 +81,9 @@ class StoreConnection {
   public:
     static constexpr const char* kRowFunction = "store_row";
 
-    // Opens the file with the store's settings; throws when it cannot.
-    explicit StoreConnection(const std::filesystem::path& file);
+    // Opens the file with the store's settings, for reading only when `readOnly`; throws when
+    // it cannot.
+    StoreConnection(const std::filesystem::path& file, bool readOnly);
     ~StoreConnection();
     StoreConnection(const StoreConnection&) = delete;
     StoreConnection& operator=(const StoreConnection&) = delete;

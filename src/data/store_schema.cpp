@@ -4,6 +4,7 @@
 
 #include <set>
 
+#include "data/model_migration_helper.h"
 #include "data/object_context.h"
 #include "data/object_store.h"
 #include "data/predicate.h"
@@ -29,17 +30,9 @@ const char* columnType(AttributeType type) {
     return "";
 }
 
-std::set<std::string> existingColumns(SQLite::Database& database, const std::string& table) {
-    std::set<std::string> columns;
-    SQLite::Statement query(database, "SELECT name FROM pragma_table_info(?)");
-    query.bind(1, table);
-    while (query.executeStep()) columns.insert(query.getColumn(0).getString());
-    return columns;
-}
-
 void createOrExtend(SQLite::Database& database, const EntityDescription& entity) {
     const std::string table = quoted(entity.name);
-    auto columns = existingColumns(database, entity.name);
+    auto columns = tableColumns(database, entity.name);
     if (columns.empty()) {
         database.exec("CREATE TABLE " + table +
                       " (id INTEGER PRIMARY KEY, z_version INTEGER NOT NULL DEFAULT 0)");
@@ -73,7 +66,35 @@ void createOrExtend(SQLite::Database& database, const EntityDescription& entity)
     }
 }
 
+// Stores before this version kept the migration's mark only in the settings file.
+constexpr int kFirstVersionWithMarks = 3;
+
 }  // namespace
+
+std::set<std::string> tableColumns(SQLite::Database& database, const std::string& table) {
+    std::set<std::string> columns;
+    SQLite::Statement query(database, "SELECT name FROM pragma_table_info(?)");
+    query.bind(1, table);
+    while (query.executeStep()) columns.insert(query.getColumn(0).getString());
+    return columns;
+}
+
+void markSampleDistancesIfComplete(SQLite::Database& database) {
+    // Samples are written with their distance; only records of versions that had no such
+    // column, or read from a form without one, lack it.
+    const std::string samples = quoted(ObjectModel::shared().entity(EntityKind::GPSData).name);
+    if (database
+            .execAndGet("SELECT EXISTS (SELECT 1 FROM " + samples + " WHERE " + quoted("distance") +
+                        " IS NULL)")
+            .getInt()) {
+        return;
+    }
+    SQLite::Statement mark(database, std::string("INSERT OR REPLACE INTO ") + kStoreMarksTable +
+                                         " (name, value) VALUES (?, ?)");
+    mark.bind(1, SMModelMigrationHelper::kMigratedKey);
+    mark.bind(2, SMModelMigrationHelper::kMigratedValue);
+    mark.exec();
+}
 
 void configureConnection(SQLite::Database& database) {
     database.setBusyTimeout(5000);
@@ -100,6 +121,9 @@ bool prepareSchema(SQLite::Database& database, std::string* error) {
             SQLite::Transaction transaction(database);
             for (const auto& entity : ObjectModel::shared().entities())
                 createOrExtend(database, entity);
+            database.exec(std::string("CREATE TABLE IF NOT EXISTS ") + kStoreMarksTable +
+                          " (name TEXT PRIMARY KEY, value TEXT NOT NULL)");
+            if (version < kFirstVersionWithMarks) markSampleDistancesIfComplete(database);
             database.exec("PRAGMA user_version = " + std::to_string(ObjectStore::kSchemaVersion));
             transaction.commit();
         }

@@ -1,7 +1,10 @@
 #include "platform/url.h"
 
+#include <arpa/inet.h>
 #include <curl/curl.h>
+#include <strings.h>
 
+#include <cstring>
 #include <memory>
 
 namespace platform {
@@ -34,6 +37,22 @@ std::optional<Url> parseHttpUrl(const std::string& text) {
     url.path = part(handle.get(), CURLUPART_PATH).value_or("/");
     if (auto query = part(handle.get(), CURLUPART_QUERY)) url.path += "?" + *query;
     return url;
+}
+
+bool isLoopbackHost(const std::string& host) {
+    if (strcasecmp(host.c_str(), "localhost") == 0) return true;
+    in_addr v4{};
+    if (inet_pton(AF_INET, host.c_str(), &v4) == 1) return (ntohl(v4.s_addr) >> 24) == 127;
+    std::string bare = host;
+    if (bare.size() > 2 && bare.front() == '[' && bare.back() == ']')
+        bare = bare.substr(1, bare.size() - 2);
+    in6_addr v6{};
+    return inet_pton(AF_INET6, bare.c_str(), &v6) == 1 &&
+           std::memcmp(&v6, &in6addr_loopback, sizeof v6) == 0;
+}
+
+bool mayCarryCredentials(const Url& url) {
+    return url.scheme == "https" || (url.scheme == "http" && isLoopbackHost(url.host));
 }
 
 }  // namespace platform

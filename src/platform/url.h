@@ -16,4 +16,10 @@ struct Url {
 // Parses `text`; nothing when it is not an absolute http(s) URL with a host.
 std::optional<Url> parseHttpUrl(const std::string& text);
 
+// "localhost", an IPv4 address in 127.0.0.0/8 or the IPv6 address ::1 (bracketed or not).
+bool isLoopbackHost(const std::string& host);
+// Whether a password may travel to `url`: over HTTPS (whose certificates the HTTP client always
+// checks), or over plain HTTP to this machine only, which no one else can listen in on.
+bool mayCarryCredentials(const Url& url);
+
 }  // namespace platform

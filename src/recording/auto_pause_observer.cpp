@@ -31,13 +31,15 @@ SMAutoPauseObserver::~SMAutoPauseObserver() {
 }
 
 bool SMAutoPauseObserver::autoPauseOn() const {
-    return prefAutoPauseOn_ && voice::preferenceIsOn(prefAutoPauseOn_->value());
+    return voice::preferenceIsOn(
+        voice::preferenceValue(SMDefaults::kAutoPauseOn, prefAutoPauseOn_));
 }
 
 int SMAutoPauseObserver::inactivityTime() const {
-    if (!prefAutoPauseInactivityTime_) return 0;
     return static_cast<int>(
-        voice::preferenceNumber(prefAutoPauseInactivityTime_->value()).value_or(0));
+        voice::preferenceNumber(
+            voice::preferenceValue(SMDefaults::kAutoPauseSeconds, prefAutoPauseInactivityTime_))
+            .value_or(0));
 }
 
 void SMAutoPauseObserver::startAutoPauseTimer() {

@@ -1,6 +1,7 @@
 #include "service/json_comms.h"
 
 #include "platform/environment.h"
+#include "platform/url.h"
 #include "service/service_settings.h"
 
 namespace {
@@ -27,6 +28,12 @@ std::string SMJSONComms::sendJSONMessageWithService(const std::string& service,
     request.headers = {{"Content-Type", "application/json"}, {"Accept", "application/json"}};
     request.body = json;
     if (!basicAuthUsername_.empty() && !basicAuthPassword_.empty()) {
+        const auto url = platform::parseHttpUrl(request.url);
+        if (!url || !platform::mayCarryCredentials(*url)) {
+            if (error)
+                *error = platform::Error{kJSONCommsErrorDomain, 0, kCredentialsNeedHttpsMessage};
+            return {};
+        }
         request.basicCredentials =
             platform::HttpCredentials{basicAuthUsername_, basicAuthPassword_};
     }

@@ -11,8 +11,9 @@ inline constexpr const char* kPasswordResetResource = "profileSync/passwordReset
 
 // One JSON document sent to a named resource of the maker's web API, the reply's text back. The
 // exchange blocks the calling thread (up to 60 seconds). Server certificates are checked.
-// Basic authentication is used only when both user name and password are set; nothing is kept
-// between requests.
+// Basic authentication is used only when both user name and password are set, and only over
+// HTTPS (or plain HTTP to this machine): otherwise nothing is sent. Nothing is kept between
+// requests.
 class SMJSONComms {
   public:
     SMJSONComms();

@@ -13,5 +13,9 @@ inline constexpr const char* kDefaultServiceEndpoint =
 inline constexpr const char* kDefaultServiceNamespace = "http://www.veltrano.com/VLWebServices/";
 inline constexpr const char* kDefaultApiHost = "api.veltrano.com";
 
+// Why a request carrying the account was not sent to a plain-HTTP address of another machine.
+inline constexpr const char* kCredentialsNeedHttpsMessage =
+    "Credentials are sent over HTTPS only (plain HTTP only to this machine)";
+
 // The setting's value from the installed environment's defaults, else its default.
 std::string serviceSetting(const char* key, const char* fallback);

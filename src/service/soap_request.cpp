@@ -3,8 +3,14 @@
 #include "platform/environment.h"
 #include "platform/log.h"
 #include "platform/url.h"
+#include "service/service_settings.h"
 #include "service/soap.h"
 #include "service/soap_fault.h"
+
+bool isReachabilityWarning(const SoapOutcome& outcome) {
+    const auto* error = std::get_if<platform::Error>(&outcome);
+    return error && error->domain == kReachabilityErrorDomain;
+}
 
 std::shared_ptr<SoapRequest> SoapRequest::create(std::shared_ptr<SoapDelegate> handler,
                                                  SoapAction action, const SoapService& service,
@@ -37,6 +43,11 @@ void SoapRequest::send() {
     if (!handler_) handler_ = std::make_shared<SoapHandler>();
     auto& environment = platform::env();
     const auto url = platform::parseHttpUrl(url_);
+    if (url && !platform::mayCarryCredentials(*url)) {
+        deliverError(
+            {kSoapRequestErrorDomain, kCredentialsNeedHttpsCode, kCredentialsNeedHttpsMessage});
+        return;
+    }
     if (environment.reachability && !environment.reachability->networkAvailable()) {
         deliverError(
             {kReachabilityErrorDomain, kNetworkNotAvailableCode, kNetworkNotAvailableMessage});
@@ -74,7 +85,7 @@ void SoapRequest::handleReply(platform::HttpResult result) {
         deliverError(
             {kSoapRequestErrorDomain, kCouldNotAuthenticateCode, kCouldNotAuthenticateMessage});
     } else {
-        connectionDidFinishLoading(result.body);
+        connectionDidFinishLoading(result.body, result.status);
     }
 }
 
@@ -111,14 +122,27 @@ SoapValue SoapRequest::resultOf(const platform::xml::Document& document) const {
                          std::get<std::string>(deserializeTo_));
 }
 
-void SoapRequest::connectionDidFinishLoading(const std::string& receivedData) {
+void SoapRequest::connectionDidFinishLoading(const std::string& receivedData, long status) {
+    constexpr long kFirstSuccess = 200;
+    constexpr long kLastSuccess = 299;
+    const bool failed = status < kFirstSuccess || status > kLastSuccess;
+    const platform::Error serverError{
+        kSoapRequestErrorDomain, status,
+        std::string(kServerErrorMessage) + " (HTTP " + std::to_string(status) + ")"};
     platform::Error parseError;
     const auto document = platform::xml::Document::parse(receivedData, &parseError);
     if (!document) {
-        deliverError(parseError);
+        deliverError(failed ? serverError : parseError);
         return;
     }
-    if (const auto fault = SoapFault::faultWithXMLDocument(*document)) {
+    const auto fault = SoapFault::faultWithXMLDocument(*document);
+    // A fault comes with an error status; any other reply with one is the server's failure,
+    // whatever its body says.
+    if (failed && !fault) {
+        deliverError(serverError);
+        return;
+    }
+    if (fault) {
         if (action_) {
             action_(std::monostate{});
         } else {

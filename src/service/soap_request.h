@@ -27,23 +27,31 @@ inline constexpr const char* kNetworkNotAvailableMessage = "The network is not a
 inline constexpr const char* kHostNotAvailableMessage = "The host is not available";
 inline constexpr const char* kCouldNotCreateConnectionMessage = "Could not create connection";
 inline constexpr const char* kCouldNotAuthenticateMessage = "Could not authenticate this request";
+// Followed by " (HTTP <status>)"; the error's code is the status.
+inline constexpr const char* kServerErrorMessage = "The training-log service reported an error";
 inline constexpr long kNetworkNotAvailableCode = 400;
 inline constexpr long kHostNotAvailableCode = 410;
 inline constexpr long kCouldNotCreateConnectionCode = 404;
 inline constexpr long kCouldNotAuthenticateCode = 403;
+inline constexpr long kCredentialsNeedHttpsCode = 426;
 // Posted (without object) once a reply has been handled.
 inline constexpr const char* kRemoveLoadingViewNotification = "REMOVE_LOADING_VIEW";
 // A social-sharing choice that lasts until the next reply.
 inline constexpr const char* kSelectSocialActivityKey = "SELECT_SOCIAL_ACTIVITY";
+
+// The reachability pre-check's error, which an outcome of the same call follows.
+bool isReachabilityWarning(const SoapOutcome& outcome);
 
 // One SOAP call: posts the envelope, reads the reply and hands the outcome to the handler's
 // action (or to `onload`/`onerror`/`onfault` when there is no action). The request keeps itself
 // alive from `send` until it has finished. Main thread only: the exchange runs on the HTTP
 // client's worker and its end is handled on the environment's run loop.
 //
-// Outcomes: an error value for transport, authentication and parse failures (the reachability
-// pre-check may report one first and still send); nothing to the action, or the fault record to
-// `onfault`, for a SOAP fault; otherwise the converted result.
+// Outcomes: an error value for transport, authentication and parse failures and for an HTTP
+// error status without a SOAP fault (the reachability pre-check may report one first and still
+// send); nothing to the action, or the fault record to `onfault`, for a SOAP fault; otherwise
+// the converted result. Every call carries the account, so a plain-HTTP address of another
+// machine gets an error and nothing is sent.
 class SoapRequest : public std::enable_shared_from_this<SoapRequest> {
   public:
     static std::shared_ptr<SoapRequest> create(std::shared_ptr<SoapDelegate> handler,
@@ -78,7 +86,7 @@ class SoapRequest : public std::enable_shared_from_this<SoapRequest> {
   private:
     SoapRequest() = default;
     void handleReply(platform::HttpResult result);
-    void connectionDidFinishLoading(const std::string& receivedData);
+    void connectionDidFinishLoading(const std::string& receivedData, long status);
     void deliverError(const platform::Error& error);
     // To the action, else the handler's `receiver`, else the default handler's.
     template <typename Value>

@@ -4,6 +4,7 @@
 
 #include "data/activity_dao.h"
 #include "data/activity_type.h"
+#include "data/password_cipher.h"
 #include "data/profile_dao.h"
 #include "data/timed_segment.h"
 #include "platform/environment.h"
@@ -17,6 +18,14 @@ namespace {
 constexpr std::size_t kShortestWorkoutIdentifier = 5;
 constexpr std::size_t kShortestUsername = 3;
 constexpr std::size_t kShortestStoredPassword = 2;
+
+// The login test's question: the workouts of no time at all.
+std::shared_ptr<SoapRequest> askForWorkouts(const std::string& username,
+                                            const std::string& password, SoapAction done) {
+    const auto now = platform::env().clock->now();
+    return VLPUBService::service()->GetWorkoutsForAthlete(nullptr, std::move(done), username,
+                                                          password, now, now);
+}
 
 std::shared_ptr<SMPreferences> preferenceRecord(const std::shared_ptr<SMProfile>& profile,
                                                 const std::string& name) {
@@ -32,11 +41,6 @@ void storePreference(const std::shared_ptr<SMProfile>& profile, const std::strin
     auto record = preferenceRecord(profile, name);
     record->setValue(value);
     record->setLastUpdatedTime(platform::env().clock->now());
-}
-
-bool isGoodLogin(const SoapOutcome& outcome) {
-    const auto* value = std::get_if<SoapValue>(&outcome);
-    return value != nullptr && !value->isNothing();
 }
 
 }  // namespace
@@ -124,18 +128,26 @@ void SMVeltrano::importFile(const SoapOutcome& result) {
     if (observer_) observer_(result);
 }
 
+bool SMVeltrano::isGoodLogin(const SoapOutcome& outcome) {
+    const auto* value = std::get_if<SoapValue>(&outcome);
+    return value != nullptr && !value->isNothing();
+}
+
 std::shared_ptr<SoapRequest> SMVeltrano::testLogin(std::function<void(bool)> done) const {
     return testLogin(username(), clearPassword().value_or(""), std::move(done));
+}
+
+std::shared_ptr<SoapRequest> SMVeltrano::testLoginOutcome(
+    std::function<void(const SoapOutcome&)> done) const {
+    return askForWorkouts(username(), clearPassword().value_or(""), std::move(done));
 }
 
 std::shared_ptr<SoapRequest> SMVeltrano::testLogin(const std::string& username,
                                                    const std::string& password,
                                                    std::function<void(bool)> done) {
-    const auto now = platform::env().clock->now();
-    return VLPUBService::service()->GetWorkoutsForAthlete(
-        nullptr,
-        [done = std::move(done)](const SoapOutcome& outcome) { done(isGoodLogin(outcome)); },
-        username, password, now, now);
+    return askForWorkouts(username, password, [done = std::move(done)](const SoapOutcome& outcome) {
+        done(isGoodLogin(outcome));
+    });
 }
 
 std::optional<std::string> SMVeltrano::workoutIdentifierForActivity(
@@ -164,6 +176,11 @@ bool SMVeltrano::setAccount(const std::string& username, const std::string& pass
     auto profile = SMProfileDAO().getCurrentProfileWithError(error);
     if (!profile) {
         if (error && error->empty()) *error = "there is no profile yet";
+        return false;
+    }
+    // Checked before any record changes: a good stored password is never replaced by nothing.
+    if (!password.empty() && !data::encryptPassword(password)) {
+        if (error) *error = "the password cannot be encrypted: " + data::passwordKeyProblem();
         return false;
     }
     storePreference(profile, kVeltranoUsernamePreference, username);

@@ -51,6 +51,11 @@ class SMVeltrano : public std::enable_shared_from_this<SMVeltrano> {
     static std::shared_ptr<SoapRequest> testLogin(const std::string& username,
                                                   const std::string& password,
                                                   std::function<void(bool good)> done);
+    // The same, handing over the whole answer, so that a service that failed can be told from
+    // an account it refused (an error value against a fault or nothing).
+    std::shared_ptr<SoapRequest> testLoginOutcome(
+        std::function<void(const SoapOutcome&)> done) const;
+    static bool isGoodLogin(const SoapOutcome& outcome);
 
     // A user name of 3 characters or more and a stored password of 2 or more.
     bool isAccountSetUp() const;

@@ -1,7 +1,10 @@
 #include "voice/profile_preference.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 #include "data/preferences.h"
 #include "data/profile.h"
@@ -10,6 +13,45 @@
 
 namespace voice {
 
+namespace {
+
+// The values standing in for preferences, newest last.
+std::vector<std::pair<std::string, std::string>>& overrides() {
+    static auto* shared = [] {
+        auto* made = new std::vector<std::pair<std::string, std::string>>;
+        platform::Environment::addResetHook([made] { made->clear(); });
+        return made;
+    }();
+    return *shared;
+}
+
+std::optional<std::string> overriddenValue(const std::string& name) {
+    const auto& all = overrides();
+    const auto found = std::find_if(all.rbegin(), all.rend(),
+                                    [&](const auto& entry) { return entry.first == name; });
+    if (found == all.rend()) return std::nullopt;
+    return found->second;
+}
+
+}  // namespace
+
+PreferenceOverride::PreferenceOverride(std::string name, std::string value) : name_(name) {
+    overrides().emplace_back(std::move(name), std::move(value));
+}
+
+PreferenceOverride::~PreferenceOverride() {
+    auto& all = overrides();
+    const auto found = std::find_if(all.rbegin(), all.rend(),
+                                    [&](const auto& entry) { return entry.first == name_; });
+    if (found != all.rend()) all.erase(std::next(found).base());
+}
+
+std::optional<std::string> preferenceValue(const std::string& name,
+                                           const std::shared_ptr<SMPreferences>& record) {
+    if (auto overridden = overriddenValue(name)) return overridden;
+    return record ? record->value() : std::nullopt;
+}
+
 std::shared_ptr<SMPreferences> currentProfilePreferenceRecord(const std::string& name) {
     SMProfileDAO dao;
     const auto profile = dao.getCurrentProfileWithError();
@@ -17,8 +59,7 @@ std::shared_ptr<SMPreferences> currentProfilePreferenceRecord(const std::string&
 }
 
 std::optional<std::string> currentProfilePreference(const std::string& name) {
-    const auto record = currentProfilePreferenceRecord(name);
-    return record ? record->value() : std::nullopt;
+    return preferenceValue(name, currentProfilePreferenceRecord(name));
 }
 
 bool setCurrentProfilePreference(const std::string& name, const std::string& value,

@@ -12,15 +12,13 @@
 #include "platform/test_environment.h"
 #include "run_quenta.h"
 #include "test_paths.h"
+#include "test_track.h"
 
 namespace {
 
 using cli_test::Outcome;
 
-struct TrackPart {
-    int seconds;          // one fix a second for this long
-    double metresPerFix;  // 0: standing (no fixes pass the positioning filter)
-};
+using cli_test::TrackPart;
 
 class RecordCommandTest : public ::testing::Test {
   protected:
@@ -33,26 +31,7 @@ class RecordCommandTest : public ::testing::Test {
 
     // A GPX track going north, one fix a second, made of `parts`.
     std::string track(const std::string& name, const std::vector<TrackPart>& parts) {
-        const auto path = directory / name;
-        std::ofstream gpx(path);
-        gpx << "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\" "
-               "xmlns=\"http://www.topografix.com/GPX/1/1\"><trk><trkseg>\n";
-        double north = 0;
-        int second = 0;
-        for (const auto& part : parts) {
-            for (int i = 0; i < part.seconds; ++i, ++second) {
-                north += part.metresPerFix;
-                char point[200];
-                std::snprintf(point, sizeof point,
-                              "<trkpt lat=\"%.8f\" lon=\"8.5\"><ele>%d</ele>"
-                              "<time>2024-05-01T10:%02d:%02dZ</time></trkpt>\n",
-                              47.0 + north / 111'200.0, 400 + second / 60, second / 60,
-                              second % 60);
-                gpx << point;
-            }
-        }
-        gpx << "</trkseg></trk></gpx>\n";
-        return "replay:" + path.string();
+        return cli_test::writeTrack(directory / name, parts);
     }
 
     std::filesystem::path directory = platform::makeTemporaryDirectory();

@@ -118,4 +118,35 @@ TEST_F(ServiceCommandsTest, UploadAndAccountNeedTheirInputs) {
     EXPECT_NE(badCheck.out.find("Login failed"), std::string::npos);
 }
 
+TEST_F(ServiceCommandsTest, AServerThatFailsIsNotBlamedOnTheAccount) {
+    testing_support::LocalHttpServer failing([](const testing_support::ReceivedRequest&) {
+        return testing_support::CannedReply{500, "<html><body>Internal Server Error</body></html>",
+                                            "text/html"};
+    });
+    environment.environment().defaults->setString(kServiceEndpointKey, failing.url());
+    environment.environment().defaults->synchronize();
+
+    const auto check = quenta({"account", "--username", kUser, "--check"}, "any\n");
+    EXPECT_EQ(check.status, 1);
+    EXPECT_EQ(check.out.find("Login failed"), std::string::npos) << check.out;
+    EXPECT_NE(check.err.find("reported an error (HTTP 500)"), std::string::npos) << check.err;
+    EXPECT_EQ(failing.received().size(), 1u);
+}
+
+TEST_F(ServiceCommandsTest, TheAccountTravelsOnlyOverHttps) {
+    ASSERT_EQ(quenta({"account", "--username", kUser}, std::string(kPassword) + "\n").status, 0);
+    // An address of another machine; the refusal comes before any attempt to reach it.
+    environment.environment().defaults->setString(kServiceEndpointKey,
+                                                  "http://192.0.2.7/service.asmx");
+    environment.environment().defaults->synchronize();
+
+    const auto check = quenta({"account", "--username", kUser, "--check"}, "pw\n");
+    EXPECT_EQ(check.status, 1);
+    EXPECT_NE(check.err.find(kCredentialsNeedHttpsMessage), std::string::npos) << check.err;
+    const auto upload = quenta({"upload", uuid});
+    EXPECT_EQ(upload.status, 1);
+    EXPECT_NE(upload.err.find(kCredentialsNeedHttpsMessage), std::string::npos) << upload.err;
+    EXPECT_TRUE(service.calls().empty());
+}
+
 }  // namespace

@@ -5,7 +5,9 @@
 #include "data/activity_dao.h"
 #include "data/model_migration_helper.h"
 #include "data/profile_dao.h"
+#include "data/store_schema.h"
 #include "store_test_support.h"
+#include "test_paths.h"
 
 namespace {
 
@@ -13,6 +15,21 @@ using data_test::StoreTest;
 
 class ModelMigrationTest : public StoreTest {
 protected:
+  // The store as a version that kept no mark in it left it: the distances are still to do.
+  void forgetTheStoresMark() {
+      context();  // the store exists from here on
+      SQLite::Database raw(storeFile().string(), SQLite::OPEN_READWRITE);
+      raw.exec(std::string("DELETE FROM ") + data::kStoreMarksTable);
+  }
+  std::optional<std::string> storesMark() {
+      return context()->storeMark(SMModelMigrationHelper::kMigratedKey);
+  }
+  // A restart that finds the settings file gone.
+  void loseTheSettingsFile() {
+      std::filesystem::remove(environment.environment().defaults->file());
+      environment.reloadDefaults();
+  }
+
     // An activity of a new profile with samples `spacing` metres apart due north, stored with
     // the distances an older version left (none).
     std::shared_ptr<SMActivity> activityWithTrack(int samples, double spacing, bool softDeleted) {
@@ -44,6 +61,7 @@ protected:
 };
 
 TEST_F(ModelMigrationTest, SamplesGetTheDistanceFromTheSampleBeforeOnABackgroundThread) {
+    forgetTheStoresMark();
     auto shown = activityWithTrack(3, 100, false);
     auto hidden = activityWithTrack(3, 100, true);
     auto single = activityWithTrack(1, 100, false);
@@ -66,6 +84,7 @@ TEST_F(ModelMigrationTest, SamplesGetTheDistanceFromTheSampleBeforeOnABackground
 }
 
 TEST_F(ModelMigrationTest, NothingHappensOnceFlaggedWhateverTheValue) {
+    forgetTheStoresMark();
     for (const char* flag : {"YES", "NO", ""}) {
         auto activity = activityWithTrack(2, 50, false);
         environment.environment().defaults->setString(SMModelMigrationHelper::kMigratedKey, flag);
@@ -75,6 +94,7 @@ TEST_F(ModelMigrationTest, NothingHappensOnceFlaggedWhateverTheValue) {
 }
 
 TEST_F(ModelMigrationTest, FailedSaveLeavesTheMigrationForTheNextLaunch) {
+    forgetTheStoresMark();
     auto activity = activityWithTrack(2, 50, false);
     {
         SQLite::Database blocker(storeFile().string(), SQLite::OPEN_READWRITE);
@@ -89,6 +109,74 @@ TEST_F(ModelMigrationTest, FailedSaveLeavesTheMigrationForTheNextLaunch) {
     SMModelMigrationHelper::migrateModelIfRequiredInBackground()->join();
     EXPECT_TRUE(environment.environment().defaults->hasKey(SMModelMigrationHelper::kMigratedKey));
     EXPECT_NEAR(distancesOf(activity).at(1), 50.0, 1e-3);
+}
+
+TEST_F(ModelMigrationTest, TheMarkLivesWithTheStoreSoALostSettingsFileRunsNothingAgain) {
+    forgetTheStoresMark();
+    auto activity = activityWithTrack(3, 100, false);
+    SMModelMigrationHelper::migrateModelIfRequired();
+    ASSERT_NEAR(distancesOf(activity).at(2), 100.0, 1e-3);
+    EXPECT_EQ(storesMark(), "YES");
+
+    // Distances written since, as the recorder writes them, must survive the next launch.
+    {
+        SQLite::Database raw(storeFile().string(), SQLite::OPEN_READWRITE);
+        raw.exec("UPDATE SMGPSData SET distance = 7, z_version = z_version + 1");
+    }
+    context()->reset();
+    loseTheSettingsFile();
+    SMModelMigrationHelper::migrateModelIfRequired();
+    const auto kept = dao.getOrderGPSDataForActivity(
+        SMActivityDAO().getActivitiesListWithError(nullptr, true).at(0), true);
+    ASSERT_EQ(kept.size(), 3u);
+    for (const auto& sample : kept) EXPECT_EQ(sample->distance(), 7.0);
+}
+
+TEST_F(ModelMigrationTest, TheSettingsMarkOfAnOlderVersionStillCountsAndMovesIntoTheStore) {
+    forgetTheStoresMark();
+    auto activity = activityWithTrack(2, 50, false);
+    environment.environment().defaults->setString(SMModelMigrationHelper::kMigratedKey, "YES");
+    SMModelMigrationHelper::migrateModelIfRequired();
+    EXPECT_EQ(distancesOf(activity), (std::vector<double>{-1, -1}));
+    EXPECT_EQ(storesMark(), "YES");
+
+    loseTheSettingsFile();
+    SMModelMigrationHelper::migrateModelIfRequired();
+    EXPECT_EQ(distancesOf(activity), (std::vector<double>{-1, -1}));
+}
+
+TEST_F(ModelMigrationTest, AStoreMadeByThisVersionHasNothingToMigrate) {
+    auto activity = activityWithTrack(2, 50, false);
+    EXPECT_EQ(storesMark(), "YES");
+    SMModelMigrationHelper::migrateModelIfRequired();
+    EXPECT_EQ(distancesOf(activity), (std::vector<double>{-1, -1}));
+}
+
+// Schema 1 had no distances, so its samples still need them; schema 2 stored the recorder's.
+TEST_F(ModelMigrationTest, AnUpgradedStoreIsMarkedWhenEverySampleHasItsDistance) {
+    struct Case {
+        const char* fixture;
+        bool marked;
+    };
+    for (const auto& c : {Case{"store-v1.sqlite", false}, Case{"store-v2.sqlite", true}}) {
+        platform::TestEnvironment fresh;
+        const auto file = fresh.dataDirectory() / SMCoreDataContext::kStoreFileName;
+        std::filesystem::copy_file(std::filesystem::path(QUENTA_TEST_FIXTURES) / c.fixture, file);
+        auto store = SMCoreDataContext::getSharedDataContext();
+        EXPECT_EQ(store->storeMark(SMModelMigrationHelper::kMigratedKey).has_value(), c.marked)
+            << c.fixture;
+        auto activity = dao.getActivitiesListWithError(nullptr, true).at(0);
+        const auto before = distancesOf(activity);
+        SMModelMigrationHelper::migrateModelIfRequired();
+        const auto after = distancesOf(activity);
+        ASSERT_GE(after.size(), 3u) << c.fixture;
+        if (c.marked) {
+            EXPECT_EQ(after, before) << c.fixture;
+        } else {
+            EXPECT_NEAR(after[1], 100.0, 1.0) << c.fixture;
+        }
+        EXPECT_TRUE(store->storeMark(SMModelMigrationHelper::kMigratedKey)) << c.fixture;
+    }
 }
 
 }  // namespace

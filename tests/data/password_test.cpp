@@ -143,4 +143,33 @@ TEST_F(PasswordTest, NewAccountPasswordsAreRandom) {
     EXPECT_NE(first, second);
 }
 
+TEST_F(PasswordTest, AKeyOfTheWrongLengthNeverReplacesAStoredPassword) {
+    auto& defaults = *environment.environment().defaults;
+    EXPECT_EQ(data::passwordKeyProblem(), "") << "the built-in key";
+    auto profile = dao.createProfileWithError();
+    profile->setEmail("me@example.org");
+    ASSERT_TRUE(profile->setPassword("hunter22"));
+    auto preference = passwordPreference("s3cret");
+    ASSERT_TRUE(SMProfileDAO::storeAccountPassword("me@example.org", "typed-by-user"));
+    ASSERT_TRUE(dao.saveUpdates());
+    const auto accountKey = SMProfileDAO::accountPasswordKey("me@example.org");
+    const data::Value storedProfilePassword = profile->valueAt(SMProfile::kPassword);
+    const auto storedPreference = preference->value();
+    const auto storedAccount = defaults.stringForKey(accountKey);
+
+    for (const char* key : {"too short", "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456"}) {
+        SCOPED_TRACE(key);
+        defaults.setString(data::kPasswordKeySetting, key);
+        EXPECT_NE(data::passwordKeyProblem().find("must be 32 characters long"), std::string::npos);
+        EXPECT_FALSE(profile->setPassword("new password"));
+        EXPECT_FALSE(preference->setValueEncrypting("new password"));
+        EXPECT_FALSE(SMProfileDAO::storeAccountPassword("me@example.org", "new password"));
+        EXPECT_EQ(profile->valueAt(SMProfile::kPassword), storedProfilePassword);
+        EXPECT_EQ(preference->value(), storedPreference);
+        EXPECT_EQ(defaults.stringForKey(accountKey), storedAccount);
+    }
+    defaults.setString(data::kPasswordKeySetting, "ABCDEFGHIJKLMNOPQRSTUVWXYZ012345");
+    EXPECT_EQ(data::passwordKeyProblem(), "");
+}
+
 }  // namespace

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
 
+#include "damaged_store.h"
 #include "data/activity_dao.h"
 #include "data/core_data_context.h"
 #include "data/profile_dao.h"
@@ -12,14 +12,8 @@
 
 namespace {
 
+using data_test::fileBytes;
 using data_test::StoreTest;
-
-std::string fileBytes(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
 
 class StoreSchemaTest : public StoreTest {
 protected:

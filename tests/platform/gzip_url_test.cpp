@@ -41,4 +41,22 @@ TEST(UrlTest, ReadsHttpUrlsOnly) {
     }
 }
 
+TEST(UrlTest, CredentialsTravelOverHttpsOrToThisMachineOnly) {
+    struct Case {
+        const char* url;
+        bool allowed;
+    };
+    for (const auto& c :
+         {Case{"https://www.veltrano.com/service.asmx", true}, Case{"https://192.0.2.7/", true},
+          Case{"http://www.veltrano.com/service.asmx", false}, Case{"http://192.0.2.7:80/", false},
+          Case{"http://127.0.0.1:8080/service.asmx", true}, Case{"http://127.3.4.5/", true},
+          Case{"http://LOCALHOST:9/", true}, Case{"http://[::1]:9/", true},
+          Case{"http://[::2]/", false}, Case{"http://128.0.0.1/", false},
+          Case{"http://localhost.example.org/", false}}) {
+        const auto url = platform::parseHttpUrl(c.url);
+        ASSERT_TRUE(url) << c.url;
+        EXPECT_EQ(platform::mayCarryCredentials(*url), c.allowed) << c.url;
+    }
+}
+
 }  // namespace

@@ -94,6 +94,18 @@ TEST_F(JSONCommsServerTest, BasicAuthenticationOnlyWithBothUserAndPassword) {
     }
 }
 
+TEST_F(JSONCommsServerTest, CredentialsAreNeverSentInClearToAnotherMachine) {
+    SMJSONComms comms;
+    comms.setProtocol("http");
+    comms.setHost("192.0.2.7");
+    comms.setBasicAuthUsername("me@x.org");
+    comms.setBasicAuthPassword("pa:ss");
+    std::optional<platform::Error> error;
+    EXPECT_EQ(comms.sendJSONMessageWithService("r", "{}", &error), "");
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->description, kCredentialsNeedHttpsMessage);
+}
+
 TEST_F(JSONCommsServerTest, OtherStatusGivesEmptyTextWithoutError) {
     LocalHttpServer server([](const ReceivedRequest&) {
         return CannedReply{500, "{\"responseCode\":1}", "application/json"};

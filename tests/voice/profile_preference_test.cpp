@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "data/core_data_context.h"
 #include "data/preferences.h"
 #include "data/profile_dao.h"
 #include "platform/test_environment.h"
@@ -53,6 +54,36 @@ TEST(ProfilePreferenceTest, StoredTextReadAsFlagsAndNumbers) {
         EXPECT_EQ(voice::preferenceIsOn(c.stored), c.on) << c.stored.value_or("(none)");
         EXPECT_EQ(voice::preferenceNumber(c.stored), c.number) << c.stored.value_or("(none)");
     }
+}
+
+TEST(ProfilePreferenceTest, AnOverrideStandsInForAWhileWithoutTouchingTheStore) {
+    platform::TestEnvironment test;
+    SMProfileDAO dao;
+    dao.createProfileWithError();
+    ASSERT_TRUE(dao.saveUpdates());
+    ASSERT_TRUE(voice::setCurrentProfilePreference(voice::kAudioDipMusic, "0"));
+    const auto record = voice::currentProfilePreferenceRecord(voice::kAudioDipMusic);
+    const auto savedAt = record->lastUpdatedTime();
+
+    {
+        voice::PreferenceOverride run(voice::kAudioDipMusic, "1");
+        EXPECT_EQ(voice::currentProfilePreference(voice::kAudioDipMusic), "1");
+        EXPECT_EQ(voice::preferenceValue(voice::kAudioDipMusic, record), "1");
+        {
+            voice::PreferenceOverride inner(voice::kAudioDipMusic, "2");
+            EXPECT_EQ(voice::currentProfilePreference(voice::kAudioDipMusic), "2");
+        }
+        EXPECT_EQ(voice::currentProfilePreference(voice::kAudioDipMusic), "1");
+        EXPECT_EQ(voice::preferenceValue(voice::kBatterySavingOn, nullptr), std::nullopt);
+        voice::PreferenceOverride missing(voice::kBatterySavingOn, "1");
+        EXPECT_EQ(voice::preferenceValue(voice::kBatterySavingOn, nullptr), "1")
+            << "stands in for a preference the profile lacks too";
+        EXPECT_EQ(record->value(), "0");
+        EXPECT_FALSE(record->hasChanges());
+        EXPECT_FALSE(SMCoreDataContext::getSharedDataContext()->hasChanges());
+    }
+    EXPECT_EQ(voice::currentProfilePreference(voice::kAudioDipMusic), "0");
+    EXPECT_EQ(record->lastUpdatedTime(), savedAt);
 }
 
 }  // namespace
