@@ -3,6 +3,7 @@
 #include "forms/widget_notifications.h"
 #include "platform/environment.h"
 #include "platform/ui/application.h"
+#include "platform/ui/json_fields.h"
 
 void SMPickerView::describe(nlohmann::json& json) const {
     json["cell"] = cell_;
@@ -134,14 +135,13 @@ bool SMPickerCellRender::handleEvent(const std::string& event, const nlohmann::j
         return true;
     }
     if (event == "pickerSelect") {
-        const auto component = action.find("component");
-        const auto row = action.find("row");
-        if (component == action.end() || row == action.end() || !component->is_number_integer() ||
-            !row->is_number_integer()) {
+        const auto component = platform::ui::field<int>(action, "component");
+        const auto row = platform::ui::field<int>(action, "row");
+        if (!component || !row) {
             error = "a pickerSelect event needs a component and a row";
             return false;
         }
-        pickerDidSelectRow(row->get<int>(), component->get<int>());
+        pickerDidSelectRow(*row, *component);
         return true;
     }
     return SMAbstractCellRender::handleEvent(event, action, error);

@@ -90,6 +90,24 @@ TEST_F(ListPickerTest, SettlingOnAnotherRowChangesTheValueOnceAndDoneClosesOnlyW
     EXPECT_TRUE(form->subviews().empty());
 }
 
+TEST_F(ListPickerTest, APickerSelectEventNeedsAWholeComponentAndRowThatFit) {
+    auto item = makeList("Sport", 0);
+    addSection({item});
+    show();
+    form->tapRow({0, 0});
+    std::string error;
+    for (const auto& bad : std::vector<nlohmann::json>{
+             {{"component", 0}, {"row", 4294967298LL}},  // would wrap round to row 2
+             {{"component", 0}, {"row", "2"}},
+             {{"component", 0}, {"row", 2.0}},
+             {{"row", 2}}}) {
+        EXPECT_FALSE(cell(0).handleEvent("pickerSelect", bad, error)) << bad.dump();
+    }
+    EXPECT_EQ(item->numericValue(), 0);
+    EXPECT_TRUE(cell(0).handleEvent("pickerSelect", {{"component", 0}, {"row", 2}}, error));
+    EXPECT_EQ(item->numericValue(), 2);
+}
+
 TEST_F(ListPickerTest, TheSpinOfOpeningSettlesAfterOneSecond) {
     addSection({makeList("Sport", 1)});
     show();

@@ -207,6 +207,8 @@ TEST_F(RoutingTest, ACoveredStackChangesWithoutHooksAndItsTopScreenAppearsOnDism
     application.rootNavigationController()->pushViewController(
         std::make_shared<Screen>("Below", journal));
     EXPECT_TRUE(journal.empty()) << "nothing came into view";
+    EXPECT_FALSE(application.rootNavigationController()->isVisible());
+    EXPECT_TRUE(sheet->isVisible());
     application.dismissNavigationController(sheet.get());
     EXPECT_EQ(journal, (std::vector<std::string>{"Sheet willDisappear", "Below willAppear",
                                                  "Sheet didDisappear", "Below didAppear"}));
