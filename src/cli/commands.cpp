@@ -5,6 +5,7 @@
 #include "cli/export_command.h"
 #include "cli/gps_command.h"
 #include "cli/history_command.h"
+#include "cli/import_command.h"
 #include "cli/info_command.h"
 #include "cli/record_command.h"
 #include "cli/say_command.h"
@@ -22,6 +23,7 @@ const std::vector<Command>& commands() {
         historyCommand(),
         uiCommand(),
         exportCommand(),
+        importCommand(),
         accountCommand(),
         uploadCommand(),
     };

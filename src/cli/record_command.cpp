@@ -1,16 +1,15 @@
 #include "cli/record_command.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 #include <ostream>
 
 #include "cli/activity_type_text.h"
+#include "cli/profile_choice.h"
 #include "cli/record_workout.h"
 #include "cli/session.h"
 #include "data/activity_dao.h"
-#include "data/profile_dao.h"
 #include "data/sm_defaults.h"
 #include "data/unit.h"
 #include "platform/interrupt_signals.h"
@@ -25,7 +24,6 @@ namespace cli {
 
 namespace {
 
-constexpr const char* kSkippedRegistrationLabelKey = "signup.default.label";
 constexpr int kShortestCountDown = 5;
 constexpr int kLongestCountDown = 60;
 constexpr int kShortestAutoPause = 30;
@@ -34,43 +32,6 @@ constexpr int kLongestAutoPause = 90;
 constexpr double kLoopStep = SMActivityRecorder::kStatisticsTickInterval;
 // As fast as possible, the progress line shows every this many recorded seconds.
 constexpr double kFastProgressSeconds = 60;
-
-// The profile a first start makes when the user skips registration.
-std::shared_ptr<SMProfile> currentOrNewProfile() {
-    SMProfileDAO profileDAO;
-    if (auto profile = profileDAO.getCurrentProfileWithError()) return profile;
-    auto profile = profileDAO.createProfileWithError();
-    if (!profile) return nullptr;
-    profile->setEmail("");
-    profile->setPassword("");
-    SMDefaults::loadProfileWithDefaults(profile);
-    profile->setLabel(platform::localizedString(kSkippedRegistrationLabelKey));
-    if (!profileDAO.saveUpdates()) return nullptr;
-    return profileDAO.getCurrentProfileWithError();
-}
-
-std::shared_ptr<SMActivityType> chooseActivityType(const std::shared_ptr<SMProfile>& profile,
-                                                   const std::optional<std::string>& wanted,
-                                                   std::ostream& err) {
-    std::vector<std::shared_ptr<SMActivityType>> types;
-    for (auto& type : SMActivityDAO().getActivityTypesListWithProfile(profile))
-        if (!type->deleted()) types.push_back(type);
-    auto lower = [](std::string text) {
-        std::transform(text.begin(), text.end(), text.begin(),
-                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-        return text;
-    };
-    if (!wanted && !types.empty()) return types.front();
-    for (const auto& type : types) {
-        if (lower(activityTypeText(type)) == lower(wanted.value_or("")) ||
-            lower(type->label().value_or("")) == lower(wanted.value_or("")))
-            return type;
-    }
-    err << "quenta: no activity type '" << wanted.value_or("") << "'; the profile has:";
-    for (const auto& type : types) err << " '" << activityTypeText(type) << "'";
-    err << "\n";
-    return nullptr;
-}
 
 // A profile setting changed for one recording and put back afterwards.
 class TemporaryPreference {

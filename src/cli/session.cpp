@@ -56,9 +56,11 @@ Session::Session(Arguments& arguments, std::ostream& err, Time time) {
     if (!environment_->defaults->loadError().empty()) {
         err << "quenta: " << environment_->defaults->loadError() << "\n";
     }
+    automaticExport_ = std::make_unique<formats::AutomaticExport>();
 }
 
 Session::~Session() {
+    automaticExport_.reset();
     if (environment_) platform::Environment::install(nullptr);
 }
 

@@ -7,6 +7,7 @@
 
 #include <climits>
 #include <mutex>
+#include <string>
 
 namespace platform::xml {
 
@@ -33,7 +34,46 @@ const xmlChar* chars(const std::string& value) {
     return reinterpret_cast<const xmlChar*>(value.c_str());
 }
 
+// Line numbers past 65535 are kept too: track files run to hundreds of thousands of lines.
+constexpr int kParseOptions =
+    XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_BIG_LINES;
+
+std::string trimmed(const char* message) {
+    std::string text = message ? message : "";
+    while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+    return text;
+}
+
 }  // namespace
+
+std::string escape(std::string_view text) {
+    std::string escaped;
+    escaped.reserve(text.size());
+    for (const char c : text) {
+        switch (c) {
+            case '&':
+                escaped += "&amp;";
+                break;
+            case '<':
+                escaped += "&lt;";
+                break;
+            case '>':
+                escaped += "&gt;";
+                break;
+            case '"':
+                escaped += "&quot;";
+                break;
+            case '\t':
+            case '\n':
+            case '\r':
+                escaped += c;
+                break;
+            default:
+                if (static_cast<unsigned char>(c) >= 0x20) escaped += c;
+        }
+    }
+    return escaped;
+}
 
 NodeKind Node::kind() const {
     switch (node_->type) {
@@ -103,6 +143,11 @@ std::string Node::stringValue() const {
     return result;
 }
 
+long Node::line() const {
+    const long line = xmlGetLineNo(node_);
+    return line > 0 ? line : 0;
+}
+
 std::vector<Node> Node::findNodes(const std::string& xpath,
                                   const std::map<std::string, std::string>& namespaces) const {
     std::vector<Node> found;
@@ -128,17 +173,28 @@ std::optional<Node> Node::findNode(const std::string& xpath,
     return found.front();
 }
 
-std::shared_ptr<Document> Document::parse(std::string_view text, Error* error) {
+std::shared_ptr<Document> Document::parse(std::string_view text, Error* error,
+                                          SyntaxError* syntax) {
     initialiseOnce();
     silenceGenericErrors();
     xmlDoc* document = nullptr;
+    SyntaxError problem{0, text.empty() ? "there is no text" : "the text is too long"};
     if (!text.empty() && text.size() <= static_cast<std::size_t>(INT_MAX)) {
-        document = xmlReadMemory(text.data(), static_cast<int>(text.size()), nullptr, nullptr,
-                                 XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+        std::unique_ptr<xmlParserCtxt, decltype(&xmlFreeParserCtxt)> context(xmlNewParserCtxt(),
+                                                                             &xmlFreeParserCtxt);
+        if (context) {
+            document = xmlCtxtReadMemory(context.get(), text.data(), static_cast<int>(text.size()),
+                                         nullptr, nullptr, kParseOptions);
+            problem = {context->lastError.line, trimmed(context->lastError.message)};
+        }
     }
     if (document == nullptr || xmlDocGetRootElement(document) == nullptr) {
         if (document) xmlFreeDoc(document);
         if (error) *error = Error{kErrorDomain, kErrorNotWellFormed, ""};
+        if (syntax) {
+            *syntax = problem;
+            if (syntax->message.empty()) syntax->message = "there is no root element";
+        }
         return nullptr;
     }
     return std::shared_ptr<Document>(new Document(document));
