@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "cli/activity_type_text.h"
+#include "cli/import_progress.h"
 #include "cli/profile_choice.h"
 #include "cli/session.h"
 #include "data/unit.h"
@@ -12,31 +13,6 @@
 namespace cli {
 
 namespace {
-
-// A file with more fixes than this shows how far its import has come.
-constexpr std::size_t kLargeTrackFixes = 20000;
-constexpr std::size_t kProgressSteps = 10;
-
-// Tells on `err` how far the import of a large file has come, a tenth at a time.
-class FileProgress {
-  public:
-    FileProgress(const std::string& file, std::ostream& err) : file_(file), err_(err) {}
-
-    void operator()(std::size_t done, std::size_t total) {
-        if (total <= kLargeTrackFixes) return;
-        const std::size_t step = done * kProgressSteps / total;
-        if (step <= shownStep_) return;
-        shownStep_ = step;
-        err_ << "quenta: " << file_ << ": " << step * (100 / kProgressSteps) << " % of " << total
-             << " points\n"
-             << std::flush;
-    }
-
-  private:
-    std::string file_;
-    std::ostream& err_;
-    std::size_t shownStep_ = 0;
-};
 
 std::string trackText(const formats::TrackImportResult& track) {
     std::string text = track.name.empty() ? "the track" : "the track '" + track.name + "'";
@@ -86,7 +62,7 @@ int import(Arguments& arguments, CommandIO& io) {
             io.err << "quenta: importing " << i + 1 << " of " << files.size() << ": " << file
                    << "\n";
         }
-        const auto result = formats::importTrackFile(file, type, FileProgress(file, io.err));
+        const auto result = formats::importTrackFile(file, type, ImportProgressLines(file, io.err));
         if (result.problem) {
             ++failures;
             io.err << "quenta: " << file;

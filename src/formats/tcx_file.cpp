@@ -25,15 +25,8 @@ std::vector<Node> childElements(const Node& node, std::string_view name) {
     return found;
 }
 
-std::string trimmedText(const Node& node) {
-    const std::string text = node.stringValue();
-    const auto first = text.find_first_not_of(" \t\r\n");
-    const auto last = text.find_last_not_of(" \t\r\n");
-    return first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
-}
-
 std::optional<double> numberOf(const Node& node) {
-    return platform::parseFiniteNumber(trimmedText(node));
+    return platform::parseFiniteNumber(node.trimmedStringValue());
 }
 
 // The trackpoint, when it has a position.
@@ -43,7 +36,7 @@ std::optional<TrackFilePoint> readTrackpoint(const Node& node) {
     bool positioned = false;
     for (const auto& child : node.children()) {
         if (isElement(child, "Time")) {
-            point.timeText = trimmedText(child);
+            point.timeText = child.trimmedStringValue();
             point.time = platform::parseIso8601(*point.timeText);
         } else if (isElement(child, "Position")) {
             positioned = true;
@@ -63,7 +56,8 @@ platform::TrackFileTrack readActivity(const Node& activity) {
     platform::TrackFileTrack track;
     track.line = activity.line();
     track.type = activity.attribute("Sport").value_or("");
-    for (const auto& notes : childElements(activity, "Notes")) track.name = trimmedText(notes);
+    for (const auto& notes : childElements(activity, "Notes"))
+        track.name = notes.trimmedStringValue();
     for (const auto& lap : childElements(activity, "Lap")) {
         bool firstTrackOfLap = true;
         for (const auto& trackElement : childElements(lap, "Track")) {

@@ -10,9 +10,15 @@ namespace platform {
 
 namespace {
 
-std::string megabytes(std::uintmax_t bytes) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f MB", static_cast<double>(bytes) / (1024.0 * 1024.0));
+constexpr std::uintmax_t kMegabyte = 1024 * 1024;
+
+std::string sizeText(std::uintmax_t bytes) {
+    char text[48];
+    if (bytes < kMegabyte) {
+        std::snprintf(text, sizeof text, "%ju bytes", bytes);
+    } else {
+        std::snprintf(text, sizeof text, "%.1f MB", static_cast<double>(bytes) / kMegabyte);
+    }
     return text;
 }
 
@@ -39,7 +45,7 @@ std::optional<std::string> readFileText(const std::filesystem::path& file, std::
                           : std::uintmax_t{0};
     if (!ec && size > largest) {
         setError(error,
-                 "it is " + megabytes(size) + ", more than the " + megabytes(largest) + " allowed");
+                 "it is " + sizeText(size) + ", more than the " + sizeText(largest) + " allowed");
         return std::nullopt;
     }
     std::ifstream in(file, std::ios::binary);
@@ -53,7 +59,7 @@ std::optional<std::string> readFileText(const std::filesystem::path& file, std::
     while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
         text.append(buffer, static_cast<std::size_t>(in.gcount()));
         if (text.size() > largest) {
-            setError(error, "it is more than the " + megabytes(largest) + " allowed");
+            setError(error, "it is more than the " + sizeText(largest) + " allowed");
             return std::nullopt;
         }
     }

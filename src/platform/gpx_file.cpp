@@ -14,13 +14,6 @@ bool isElement(const xml::Node& node) {
     return node.kind() == xml::NodeKind::Element;
 }
 
-std::string trimmedText(const xml::Node& node) {
-    const std::string text = node.stringValue();
-    const auto first = text.find_first_not_of(" \t\r\n");
-    const auto last = text.find_last_not_of(" \t\r\n");
-    return first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
-}
-
 std::optional<double> attributeNumber(const xml::Node& node, const char* name) {
     const auto value = node.attribute(name);
     return value ? parseFiniteNumber(*value) : std::nullopt;
@@ -33,7 +26,7 @@ std::optional<std::optional<double>> descendantNumber(
         if (!isElement(child)) continue;
         const std::string name = child.name();
         for (auto wanted : names) {
-            if (name == wanted) return parseFiniteNumber(trimmedText(child));
+            if (name == wanted) return parseFiniteNumber(child.trimmedStringValue());
         }
         if (auto found = descendantNumber(child, names)) return found;
     }
@@ -48,9 +41,9 @@ TrackFilePoint readPoint(const xml::Node& node) {
     for (const auto& child : node.children()) {
         if (!isElement(child)) continue;
         const std::string name = child.name();
-        if (name == "ele") point.elevation = parseFiniteNumber(trimmedText(child));
+        if (name == "ele") point.elevation = parseFiniteNumber(child.trimmedStringValue());
         if (name == "time") {
-            point.timeText = trimmedText(child);
+            point.timeText = child.trimmedStringValue();
             point.time = parseIso8601(*point.timeText);
         }
     }
@@ -76,8 +69,8 @@ TrackFileTrack describe(const xml::Node& node) {
     for (const auto& child : node.children()) {
         if (!isElement(child)) continue;
         const std::string name = child.name();
-        if (name == "name") track.name = trimmedText(child);
-        if (name == "type") track.type = trimmedText(child);
+        if (name == "name") track.name = child.trimmedStringValue();
+        if (name == "type") track.type = child.trimmedStringValue();
     }
     return track;
 }

@@ -44,6 +44,22 @@ std::string trimmed(const char* message) {
     return text;
 }
 
+// The parser's first complaint, preferring the first that stopped it: later ones are often
+// only consequences ("premature end of data" after a tag left open), and an earlier error that
+// did not stop it (an unknown namespace prefix) is not why the text cannot be read.
+struct FirstError {
+    SyntaxError error;
+    bool fatal = false;
+};
+
+void keepFirstError(void* parserContext, xmlErrorPtr error) {
+    auto* first = static_cast<FirstError*>(static_cast<xmlParserCtxt*>(parserContext)->_private);
+    if (error == nullptr || error->level < XML_ERR_ERROR || first->fatal) return;
+    const bool fatal = error->level == XML_ERR_FATAL;
+    if (!first->error.message.empty() && !fatal) return;
+    *first = {{error->line, trimmed(error->message)}, fatal};
+}
+
 }  // namespace
 
 std::string escape(std::string_view text) {
@@ -143,6 +159,13 @@ std::string Node::stringValue() const {
     return result;
 }
 
+std::string Node::trimmedStringValue() const {
+    const std::string value = stringValue();
+    const auto first = value.find_first_not_of(" \t\r\n");
+    const auto last = value.find_last_not_of(" \t\r\n");
+    return first == std::string::npos ? std::string() : value.substr(first, last - first + 1);
+}
+
 long Node::line() const {
     const long line = xmlGetLineNo(node_);
     return line > 0 ? line : 0;
@@ -178,21 +201,26 @@ std::shared_ptr<Document> Document::parse(std::string_view text, Error* error,
     initialiseOnce();
     silenceGenericErrors();
     xmlDoc* document = nullptr;
-    SyntaxError problem{0, text.empty() ? "there is no text" : "the text is too long"};
-    if (!text.empty() && text.size() <= static_cast<std::size_t>(INT_MAX)) {
+    FirstError problem;
+    if (text.empty()) {
+        problem.error.message = "there is no text";
+    } else if (text.size() > static_cast<std::size_t>(INT_MAX)) {
+        problem.error.message = "the text is too long";
+    } else {
         std::unique_ptr<xmlParserCtxt, decltype(&xmlFreeParserCtxt)> context(xmlNewParserCtxt(),
                                                                              &xmlFreeParserCtxt);
         if (context) {
+            context->_private = &problem;
+            context->sax->serror = &keepFirstError;
             document = xmlCtxtReadMemory(context.get(), text.data(), static_cast<int>(text.size()),
                                          nullptr, nullptr, kParseOptions);
-            problem = {context->lastError.line, trimmed(context->lastError.message)};
         }
     }
     if (document == nullptr || xmlDocGetRootElement(document) == nullptr) {
         if (document) xmlFreeDoc(document);
         if (error) *error = Error{kErrorDomain, kErrorNotWellFormed, ""};
         if (syntax) {
-            *syntax = problem;
+            *syntax = problem.error;
             if (syntax->message.empty()) syntax->message = "there is no root element";
         }
         return nullptr;

@@ -58,6 +58,8 @@ class Node {
     std::vector<Node> children() const;
     // The concatenated text of the node and all its descendants.
     std::string stringValue() const;
+    // The same without the white space (spaces, tabs, line ends) around it.
+    std::string trimmedStringValue() const;
     // The line of the source text the node starts on (from 1); 0 when it is not known.
     long line() const;
 
