@@ -39,6 +39,12 @@ bool checkPoint(const TrackFilePoint& point, TrackFileProblem* problem) {
         return fail(problem, point.line,
                     "the longitude " + number("%g", *point.longitude) + " is off the globe");
     }
+    if (point.elevation && (*point.elevation < kLowestImportedElevation ||
+                            *point.elevation > kHighestImportedElevation)) {
+        return fail(problem, point.line,
+                    "the elevation " + number("%g", *point.elevation) +
+                        " m is below the deepest sea or above the sky");
+    }
     if (!point.timeText) {
         return fail(problem, point.line,
                     "a point has no time; only tracks with a time on every point can be imported");

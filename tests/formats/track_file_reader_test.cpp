@@ -135,4 +135,20 @@ TEST(TrackFileReaderTest, NeverLoadsExternalEntities) {
     EXPECT_FALSE(content->tracks.front().segments.front().front().elevation);
 }
 
+TEST(TrackFileReaderTest, RefusesEntitiesThatWouldExpandBeyondReason) {
+    // Each entity ten of the one before: a thousand million words from a few hundred bytes.
+    std::string entities = "<!ENTITY e0 \"words words\">";
+    for (int level = 1; level < 10; ++level) {
+        std::string tenfold;
+        for (int i = 0; i < 10; ++i) tenfold += "&e" + std::to_string(level - 1) + ";";
+        entities += "<!ENTITY e" + std::to_string(level) + " \"" + tenfold + "\">";
+    }
+    const std::string text = "<!DOCTYPE gpx [" + entities +
+                             "]><gpx><trk><name>&e9;</name><trkseg><trkpt lat=\"52\" "
+                             "lon=\"5\"/></trkseg></trk></gpx>";
+    TrackFileProblem problem;
+    EXPECT_FALSE(readTrackFile(text, &problem));
+    EXPECT_NE(problem.message.find("entity"), std::string::npos) << problem.message;
+}
+
 }  // namespace
