@@ -5,6 +5,7 @@
 #include "cli/export_command.h"
 #include "cli/gps_command.h"
 #include "cli/history_command.h"
+#include "cli/import_command.h"
 #include "cli/info_command.h"
 #include "cli/record_command.h"
 #include "cli/salvage_command.h"
@@ -23,6 +24,7 @@ const std::vector<Command>& commands() {
         historyCommand(),
         uiCommand(),
         exportCommand(),
+        importCommand(),
         accountCommand(),
         uploadCommand(),
         salvageCommand(),

@@ -1,19 +1,18 @@
 #include "cli/record_command.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 #include <ostream>
 
 #include "cli/activity_type_text.h"
+#include "cli/profile_choice.h"
 #include "cli/record_workout.h"
 #include "cli/save_watch.h"
 #include "cli/session.h"
 #include "cli/store_check.h"
 #include "data/activity_dao.h"
 #include "data/core_data_context.h"
-#include "data/profile_dao.h"
 #include "data/sm_defaults.h"
 #include "data/unit.h"
 #include "platform/interrupt_signals.h"
@@ -28,7 +27,6 @@ namespace cli {
 
 namespace {
 
-constexpr const char* kSkippedRegistrationLabelKey = "signup.default.label";
 constexpr int kShortestCountDown = 5;
 constexpr int kLongestCountDown = 60;
 constexpr int kShortestAutoPause = 30;
@@ -37,46 +35,6 @@ constexpr int kLongestAutoPause = 90;
 constexpr double kLoopStep = SMActivityRecorder::kStatisticsTickInterval;
 // As fast as possible, the progress line shows every this many recorded seconds.
 constexpr double kFastProgressSeconds = 60;
-
-// The current profile, else the one a first start makes when the user skips registration.
-// Nothing, with the reason in `error`, when the store cannot give or keep one.
-std::shared_ptr<SMProfile> currentOrNewProfile(std::string& error) {
-    SMProfileDAO profileDAO;
-    if (auto profile = profileDAO.getCurrentProfileWithError(&error)) return profile;
-    // A store that cannot be read may hold a profile all the same.
-    if (!error.empty()) return nullptr;
-    auto profile = profileDAO.createProfileWithError(&error);
-    if (!profile) return nullptr;
-    profile->setEmail("");
-    profile->setPassword("");
-    SMDefaults::loadProfileWithDefaults(profile);
-    profile->setLabel(platform::localizedString(kSkippedRegistrationLabelKey));
-    if (!profileDAO.saveUpdates(&error)) return nullptr;
-    return profileDAO.getCurrentProfileWithError(&error);
-}
-
-std::shared_ptr<SMActivityType> chooseActivityType(const std::shared_ptr<SMProfile>& profile,
-                                                   const std::optional<std::string>& wanted,
-                                                   std::ostream& err) {
-    std::vector<std::shared_ptr<SMActivityType>> types;
-    for (auto& type : SMActivityDAO().getActivityTypesListWithProfile(profile))
-        if (!type->deleted()) types.push_back(type);
-    auto lower = [](std::string text) {
-        std::transform(text.begin(), text.end(), text.begin(),
-                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-        return text;
-    };
-    if (!wanted && !types.empty()) return types.front();
-    for (const auto& type : types) {
-        if (lower(activityTypeText(type)) == lower(wanted.value_or("")) ||
-            lower(type->label().value_or("")) == lower(wanted.value_or("")))
-            return type;
-    }
-    err << "quenta: no activity type '" << wanted.value_or("") << "'; the profile has:";
-    for (const auto& type : types) err << " '" << activityTypeText(type) << "'";
-    err << "\n";
-    return nullptr;
-}
 
 // The replay speed: --speed when given, else what --gps asked for. Nothing for a bad --speed.
 std::optional<platform::ReplaySpeed> replaySpeed(const std::optional<std::string>& text,

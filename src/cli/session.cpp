@@ -64,10 +64,13 @@ Session::Session(Arguments& arguments, std::ostream& err, Time time) {
         platform::Environment::install(nullptr);
         environment_.reset();
         manualRunLoop_.reset();
+        return;
     }
+    automaticExport_ = std::make_unique<formats::AutomaticExport>();
 }
 
 Session::~Session() {
+    automaticExport_.reset();
     if (environment_) platform::Environment::install(nullptr);
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "cli/arguments.h"
+#include "formats/automatic_export.h"
 #include "platform/environment.h"
 #include "platform/track_replay_source.h"
 
@@ -20,9 +21,9 @@ inline constexpr const char* kCommonOptionsHelp =
     "                   (default: the bundled track; `quenta gps --help` tells more)\n";
 
 // Reads the common options, resolves the data directory, makes the positioning source and
-// installs the program's environment for the life of the object. Reports on `err` and leaves
-// `ok()` false when the data directory, the chosen positioning source or the password key setting
-// cannot be used.
+// installs the program's environment for the life of the object, with the automatic export of
+// finished activities. Reports on `err` and leaves `ok()` false when the data directory, the
+// chosen positioning source or the password key setting cannot be used.
 class Session {
 public:
     enum class Time {
@@ -49,6 +50,7 @@ private:
     std::shared_ptr<platform::Environment> environment_;
     std::shared_ptr<platform::ManualRunLoop> manualRunLoop_;
     platform::ReplaySpeed replaySpeed_;
+    std::unique_ptr<formats::AutomaticExport> automaticExport_;
 };
 
 }  // namespace cli

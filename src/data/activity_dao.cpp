@@ -32,26 +32,47 @@ Predicate notDeletedOf(const std::shared_ptr<SMProfile>& profile) {
 
 std::shared_ptr<SMActivity> SMActivityDAO::addActivityWithStartTime(
     platform::Date startTime, const std::shared_ptr<SMActivityType>& activityType) {
-    auto activity = data::insertNewRecord<SMActivity>(startTime);
-    activity->setStartTime(startTime);
-    activity->setActivityType(activityType);
-    activity->setParentProfile(getCurrentProfile());
-    activity->setManual(false);
-    activity->setSteps(0);
+    auto activity = newActivityWithStartTime(startTime, activityType);
     saveUpdates();
     return activity;
 }
 
 std::shared_ptr<SMTimedSegment> SMActivityDAO::addTimedSegmentWithStartTime(
     platform::Date startTime, const std::shared_ptr<SMActivity>& activity) {
-    auto segment = data::insertNewRecord<SMTimedSegment>(startTime);
-    segment->setStartTime(startTime);
-    segment->setActivity(activity);
+    auto segment = newTimedSegmentWithStartTime(startTime, activity);
     saveUpdates();
     return segment;
 }
 
 std::shared_ptr<SMGPSData> SMActivityDAO::addGPSDataToActivity(
+    const std::shared_ptr<SMActivity>& activity,
+    const std::shared_ptr<SMTimedSegment>& timedSegment,
+    const std::optional<platform::Location>& gpsLocationData, double distance) {
+    auto sample = newGPSDataForActivity(activity, timedSegment, gpsLocationData, distance);
+    saveUpdates();
+    return sample;
+}
+
+std::shared_ptr<SMActivity> SMActivityDAO::newActivityWithStartTime(
+    platform::Date startTime, const std::shared_ptr<SMActivityType>& activityType) {
+    auto activity = data::insertNewRecord<SMActivity>(startTime);
+    activity->setStartTime(startTime);
+    activity->setActivityType(activityType);
+    activity->setParentProfile(getCurrentProfile());
+    activity->setManual(false);
+    activity->setSteps(0);
+    return activity;
+}
+
+std::shared_ptr<SMTimedSegment> SMActivityDAO::newTimedSegmentWithStartTime(
+    platform::Date startTime, const std::shared_ptr<SMActivity>& activity) {
+    auto segment = data::insertNewRecord<SMTimedSegment>(startTime);
+    segment->setStartTime(startTime);
+    segment->setActivity(activity);
+    return segment;
+}
+
+std::shared_ptr<SMGPSData> SMActivityDAO::newGPSDataForActivity(
     const std::shared_ptr<SMActivity>& activity,
     const std::shared_ptr<SMTimedSegment>& timedSegment,
     const std::optional<platform::Location>& gpsLocationData, double distance) {
@@ -62,7 +83,6 @@ std::shared_ptr<SMGPSData> SMActivityDAO::addGPSDataToActivity(
     sample->setDistance(distance);
     sample->setActivity(activity);
     sample->setTimedSegment(timedSegment);
-    saveUpdates();
     return sample;
 }
 
@@ -93,11 +113,18 @@ std::shared_ptr<SMPhoto> SMActivityDAO::createSMPhotoWithActivity(
 std::shared_ptr<SMActivityMeta> SMActivityDAO::addActivityMetaToActivity(
     const std::shared_ptr<SMActivity>& activity, const std::string& withValue,
     const std::string& andName) {
+    auto meta = newActivityMetaForActivity(activity, withValue, andName);
+    saveUpdates();
+    return meta;
+}
+
+std::shared_ptr<SMActivityMeta> SMActivityDAO::newActivityMetaForActivity(
+    const std::shared_ptr<SMActivity>& activity, const std::string& withValue,
+    const std::string& andName) {
     auto meta = data::insertNewRecord<SMActivityMeta>(data::currentTime());
     meta->setName(andName);
     meta->setValue(withValue);
     meta->setParentActivity(activity);
-    saveUpdates();
     return meta;
 }
 
@@ -270,6 +297,12 @@ std::vector<std::shared_ptr<SMPhoto>> SMActivityDAO::getPhotosForActivity(
     const std::shared_ptr<SMActivity>& activity) {
     return context()->fetch<SMPhoto>(
         Predicate::where("parentActivity", Comparison::Equal, activity));
+}
+
+std::vector<std::shared_ptr<SMActivityMeta>> SMActivityDAO::getActivityMetaWithName(
+    const std::string& name, const std::string& value) {
+    return context()->fetch<SMActivityMeta>(Predicate::where("name", Comparison::Equal, name)
+                                                .andWhere("value", Comparison::Equal, value));
 }
 
 std::shared_ptr<data::ManagedObject> SMActivityDAO::findObjectByUuid(

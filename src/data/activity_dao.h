@@ -43,6 +43,19 @@ public:
         const std::shared_ptr<SMActivity>& activity,
         const std::shared_ptr<SMTimedSegment>& timedSegment,
         const std::optional<platform::Location>& gpsLocationData, double distance);
+    // The three above and addActivityMetaToActivity without the save, for a caller that writes
+    // a whole activity in one transaction of its own (an import).
+    std::shared_ptr<SMActivity> newActivityWithStartTime(
+        platform::Date startTime, const std::shared_ptr<SMActivityType>& activityType);
+    std::shared_ptr<SMTimedSegment> newTimedSegmentWithStartTime(
+        platform::Date startTime, const std::shared_ptr<SMActivity>& activity);
+    std::shared_ptr<SMGPSData> newGPSDataForActivity(
+        const std::shared_ptr<SMActivity>& activity,
+        const std::shared_ptr<SMTimedSegment>& timedSegment,
+        const std::optional<platform::Location>& gpsLocationData, double distance);
+    std::shared_ptr<SMActivityMeta> newActivityMetaForActivity(
+        const std::shared_ptr<SMActivity>& activity, const std::string& withValue,
+        const std::string& andName);
     // New split ending at `GPSData`. Not saved.
     std::shared_ptr<SMSplits> createSMSplitWithActivity(const std::shared_ptr<SMActivity>& activity,
                                                         const std::shared_ptr<SMGPSData>& GPSData);
@@ -120,6 +133,9 @@ public:
         platform::Date currentTime);
     std::vector<std::shared_ptr<SMPhoto>> getPhotosForActivity(
         const std::shared_ptr<SMActivity>& activity);
+    // The notes of any activity named `name` that hold `value`.
+    std::vector<std::shared_ptr<SMActivityMeta>> getActivityMetaWithName(const std::string& name,
+                                                                         const std::string& value);
     // The record of entity `objectType` (e.g. "SMActivity") with this uuid, when exactly one has
     // it.
     std::shared_ptr<data::ManagedObject> findObjectByUuid(const std::string& uuid,

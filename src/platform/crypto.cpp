@@ -30,10 +30,11 @@ std::optional<Bytes> aes256Cbc(bool encrypt, std::span<const std::uint8_t> key,
     return output;
 }
 
-std::string md5Hex(std::span<const std::uint8_t> bytes, const char* digits) {
+std::string digestHex(std::span<const std::uint8_t> bytes, const EVP_MD* algorithm,
+                      const char* digits) {
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
-    EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_md5(), nullptr);
+    EVP_Digest(bytes.data(), bytes.size(), digest, &length, algorithm, nullptr);
     std::string text;
     for (unsigned int i = 0; i < length; ++i) {
         text += digits[digest[i] >> 4];
@@ -113,8 +114,15 @@ std::optional<Bytes> base64Decode(std::string_view text) {
     return bytes;
 }
 
-std::string md5HexLower(std::span<const std::uint8_t> bytes) { return md5Hex(bytes, "0123456789abcdef"); }
-std::string md5HexUpper(std::span<const std::uint8_t> bytes) { return md5Hex(bytes, "0123456789ABCDEF"); }
+std::string md5HexLower(std::span<const std::uint8_t> bytes) {
+    return digestHex(bytes, EVP_md5(), "0123456789abcdef");
+}
+std::string md5HexUpper(std::span<const std::uint8_t> bytes) {
+    return digestHex(bytes, EVP_md5(), "0123456789ABCDEF");
+}
+std::string sha256HexLower(std::span<const std::uint8_t> bytes) {
+    return digestHex(bytes, EVP_sha256(), "0123456789abcdef");
+}
 
 Bytes randomBytes(std::size_t count) {
     Bytes bytes(count);

@@ -31,6 +31,8 @@ std::optional<Bytes> base64Decode(std::string_view text);
 // The MD5 digest of the bytes as 32 hexadecimal digits.
 std::string md5HexLower(std::span<const std::uint8_t> bytes);
 std::string md5HexUpper(std::span<const std::uint8_t> bytes);
+// The SHA-256 digest of the bytes as 64 hexadecimal digits.
+std::string sha256HexLower(std::span<const std::uint8_t> bytes);
 
 // Bytes from the operating system's cryptographic random source.
 Bytes randomBytes(std::size_t count);

@@ -5,6 +5,11 @@
 
 namespace platform {
 
+bool passesDistanceFilter(const Location& fix, const std::optional<Location>& lastDelivered,
+                          double metres) {
+    return !lastDelivered || metres <= 0 || fix.distanceFromLocation(*lastDelivered) >= metres;
+}
+
 void LocationService::startUpdatingLocation() {
     if (updating_) return;
     updating_ = true;
@@ -27,10 +32,7 @@ void LocationService::deliverLocation(const Location& location) {
         log("positioning: a fix without a valid coordinate was dropped");
         return;
     }
-    if (lastDelivered_ && distanceFilter_ > 0 &&
-        location.distanceFromLocation(*lastDelivered_) < distanceFilter_) {
-        return;
-    }
+    if (!passesDistanceFilter(location, lastDelivered_, distanceFilter_)) return;
     const std::optional<Location> previous = lastDelivered_;
     lastDelivered_ = location;
     if (delegate_) delegate_->didUpdateToLocation(location, previous);

@@ -26,6 +26,11 @@ inline constexpr double kLocationAccuracyBest = -1;
 // No distance filter: every fix is delivered.
 inline constexpr double kDistanceFilterNone = -1;
 
+// Whether `fix` passes a distance filter of `metres` (none when not above 0): it is at least that
+// far from the last fix delivered, or it is the first.
+bool passesDistanceFilter(const Location& fix, const std::optional<Location>& lastDelivered,
+                          double metres);
+
 // Receives the service's callbacks, always on the main run loop's thread.
 class LocationServiceDelegate {
   public:

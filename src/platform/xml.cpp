@@ -7,6 +7,7 @@
 
 #include <climits>
 #include <mutex>
+#include <string>
 
 namespace platform::xml {
 
@@ -33,7 +34,62 @@ const xmlChar* chars(const std::string& value) {
     return reinterpret_cast<const xmlChar*>(value.c_str());
 }
 
+// Line numbers past 65535 are kept too: track files run to hundreds of thousands of lines.
+constexpr int kParseOptions =
+    XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_BIG_LINES;
+
+std::string trimmed(const char* message) {
+    std::string text = message ? message : "";
+    while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+    return text;
+}
+
+// The parser's first complaint, preferring the first that stopped it: later ones are often
+// only consequences ("premature end of data" after a tag left open), and an earlier error that
+// did not stop it (an unknown namespace prefix) is not why the text cannot be read.
+struct FirstError {
+    SyntaxError error;
+    bool fatal = false;
+};
+
+void keepFirstError(void* parserContext, xmlErrorPtr error) {
+    auto* first = static_cast<FirstError*>(static_cast<xmlParserCtxt*>(parserContext)->_private);
+    if (error == nullptr || error->level < XML_ERR_ERROR || first->fatal) return;
+    const bool fatal = error->level == XML_ERR_FATAL;
+    if (!first->error.message.empty() && !fatal) return;
+    *first = {{error->line, trimmed(error->message)}, fatal};
+}
+
 }  // namespace
+
+std::string escape(std::string_view text) {
+    std::string escaped;
+    escaped.reserve(text.size());
+    for (const char c : text) {
+        switch (c) {
+            case '&':
+                escaped += "&amp;";
+                break;
+            case '<':
+                escaped += "&lt;";
+                break;
+            case '>':
+                escaped += "&gt;";
+                break;
+            case '"':
+                escaped += "&quot;";
+                break;
+            case '\t':
+            case '\n':
+            case '\r':
+                escaped += c;
+                break;
+            default:
+                if (static_cast<unsigned char>(c) >= 0x20) escaped += c;
+        }
+    }
+    return escaped;
+}
 
 NodeKind Node::kind() const {
     switch (node_->type) {
@@ -103,6 +159,18 @@ std::string Node::stringValue() const {
     return result;
 }
 
+std::string Node::trimmedStringValue() const {
+    const std::string value = stringValue();
+    const auto first = value.find_first_not_of(" \t\r\n");
+    const auto last = value.find_last_not_of(" \t\r\n");
+    return first == std::string::npos ? std::string() : value.substr(first, last - first + 1);
+}
+
+long Node::line() const {
+    const long line = xmlGetLineNo(node_);
+    return line > 0 ? line : 0;
+}
+
 std::vector<Node> Node::findNodes(const std::string& xpath,
                                   const std::map<std::string, std::string>& namespaces) const {
     std::vector<Node> found;
@@ -128,17 +196,33 @@ std::optional<Node> Node::findNode(const std::string& xpath,
     return found.front();
 }
 
-std::shared_ptr<Document> Document::parse(std::string_view text, Error* error) {
+std::shared_ptr<Document> Document::parse(std::string_view text, Error* error,
+                                          SyntaxError* syntax) {
     initialiseOnce();
     silenceGenericErrors();
     xmlDoc* document = nullptr;
-    if (!text.empty() && text.size() <= static_cast<std::size_t>(INT_MAX)) {
-        document = xmlReadMemory(text.data(), static_cast<int>(text.size()), nullptr, nullptr,
-                                 XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+    FirstError problem;
+    if (text.empty()) {
+        problem.error.message = "there is no text";
+    } else if (text.size() > static_cast<std::size_t>(INT_MAX)) {
+        problem.error.message = "the text is too long";
+    } else {
+        std::unique_ptr<xmlParserCtxt, decltype(&xmlFreeParserCtxt)> context(xmlNewParserCtxt(),
+                                                                             &xmlFreeParserCtxt);
+        if (context) {
+            context->_private = &problem;
+            context->sax->serror = &keepFirstError;
+            document = xmlCtxtReadMemory(context.get(), text.data(), static_cast<int>(text.size()),
+                                         nullptr, nullptr, kParseOptions);
+        }
     }
     if (document == nullptr || xmlDocGetRootElement(document) == nullptr) {
         if (document) xmlFreeDoc(document);
         if (error) *error = Error{kErrorDomain, kErrorNotWellFormed, ""};
+        if (syntax) {
+            *syntax = problem.error;
+            if (syntax->message.empty()) syntax->message = "there is no root element";
+        }
         return nullptr;
     }
     return std::shared_ptr<Document>(new Document(document));

@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr double kDistanceFilterMetres = 3.0;
 constexpr const char* kFailureLogTemplate = "locationManager: didFailWithError; %@";
 
 std::shared_ptr<SMGPSLocationManager>& instance() {
@@ -84,7 +83,7 @@ void SMGPSLocationManager::didUpdateToLocation(const platform::Location& locatio
                                                const std::optional<platform::Location>&) {
     ++locationUpdateCount_;
     // The first fix after start-up is often a stale one the receiver kept from before.
-    if (location.horizontalAccuracy > SMGPSStrength::minGPStrengthRequired() ||
+    if (!SMGPSStrength::isAccurateEnough(location.horizontalAccuracy) ||
         locationUpdateCount_ <= 1) {
         ++filteredUpdatedCount_;
         return;
@@ -94,9 +93,8 @@ void SMGPSLocationManager::didUpdateToLocation(const platform::Location& locatio
         auto timedSegment = currentTimedSegment_.lock();
         if (activity && timedSegment) {
             ++dataPointsSaved_;
-            const float distance =
-                static_cast<float>(currentLocation_->distanceFromLocation(location));
-            activityDAO_.addGPSDataToActivity(activity, timedSegment, currentLocation_, distance);
+            activityDAO_.addGPSDataToActivity(activity, timedSegment, currentLocation_,
+                                              sampleDistance(*currentLocation_, location));
         }
     }
     currentLocation_ = location;

@@ -21,6 +21,9 @@
 // to the main thread's store context.
 class SMGPSLocationManager : public platform::LocationServiceDelegate {
   public:
+    // Fixes closer than this to the last one delivered are not delivered at all.
+    static constexpr double kDistanceFilterMetres = 3.0;
+
     static std::shared_ptr<SMGPSLocationManager> shared();
     ~SMGPSLocationManager() override;
     SMGPSLocationManager(const SMGPSLocationManager&) = delete;
@@ -49,6 +52,12 @@ class SMGPSLocationManager : public platform::LocationServiceDelegate {
     void setFilteredUpdatedCount(int count) { filteredUpdatedCount_ = count; }
     int dataPointsSaved() const { return dataPointsSaved_; }
     void setDataPointsSaved(int count) { dataPointsSaved_ = count; }
+
+    // The distance a sample at `from` carries when `to` is the next accepted fix: metres, in
+    // the single precision samples store.
+    static float sampleDistance(const platform::Location& from, const platform::Location& to) {
+        return static_cast<float>(from.distanceFromLocation(to));
+    }
 
     void didUpdateToLocation(const platform::Location& location,
                              const std::optional<platform::Location>& previous) override;

@@ -6,4 +6,10 @@ class SMGPSStrength {
   public:
     // Metres; a fix whose horizontal accuracy is above this is too poor.
     static int minGPStrengthRequired();
+    // Whether a fix of this horizontal accuracy (metres) is good enough to use; a caller that
+    // checks many fixes at once reads the threshold once and passes it.
+    static bool isAccurateEnough(double horizontalAccuracy,
+                                 int threshold = minGPStrengthRequired()) {
+        return horizontalAccuracy <= threshold;
+    }
 };

@@ -97,27 +97,7 @@ SoapDecimal decimalValue(const std::string& text) {
 }  // namespace
 
 std::string Soap::escapeXml(const std::string& text) {
-    std::string escaped;
-    escaped.reserve(text.size());
-    for (const char c : text) {
-        switch (c) {
-            case '&':
-                escaped += "&amp;";
-                break;
-            case '<':
-                escaped += "&lt;";
-                break;
-            case '>':
-                escaped += "&gt;";
-                break;
-            case '"':
-                escaped += "&quot;";
-                break;
-            default:
-                escaped += c;
-        }
-    }
-    return escaped;
+    return platform::xml::escape(text);
 }
 
 std::string Soap::serialize(const SoapValue& value) {

@@ -33,7 +33,8 @@ class Soap {
     // A value as element text: records as their element, dates as date text, bytes as Base64,
     // strings with the XML special characters escaped, numbers in decimal, booleans as 1 or 0.
     static std::string serialize(const SoapValue& value);
-    // `text` with "&", "<", ">" and '"' written as entities, so it reads back unchanged.
+    // `text` with "&", "<", ">" and '"' written as entities, so it reads back unchanged
+    // (control characters XML cannot carry are left out).
     static std::string escapeXml(const std::string& text);
 
     static std::string getDateString(platform::Date date);

@@ -72,6 +72,14 @@ void ActivitySampleIndex::refresh(SMActivityDAO& dao, const std::shared_ptr<SMAc
     forgetSegmentsOtherThan(segments);
 }
 
+void ActivitySampleIndex::add(const SMActivity& activity, const SMGPSData& sample) {
+    if (activity.objectID() != activityID_) {
+        clear();
+        activityID_ = activity.objectID();
+    }
+    take(sample);
+}
+
 const SegmentSamples* ActivitySampleIndex::samplesOf(const SMTimedSegment& segment) const {
     const auto found = segments_.find(segment.objectID());
     return found == segments_.end() ? nullptr : &found->second;

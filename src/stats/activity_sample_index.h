@@ -64,6 +64,9 @@ class ActivitySampleIndex {
     // when the activity changes) and forgets the samples of segments no longer in `segments`.
     void refresh(SMActivityDAO& dao, const std::shared_ptr<SMActivity>& activity,
                  const std::vector<std::shared_ptr<SMTimedSegment>>& segments);
+    // Takes in one sample of `activity` that the caller has just made, without reading the
+    // store (what was read for another activity is forgotten first).
+    void add(const SMActivity& activity, const SMGPSData& sample);
     void clear();
 
     // Every sample of the activity, whatever its capture time.

@@ -103,7 +103,22 @@ void SMGeneralRealTimeMetrics::triggerRecalculationOfStats() {
     std::vector<std::shared_ptr<SMTimedSegment>> segments;
     if (activity) segments = activity->timedSegments();
     samples_.refresh(realTimeContext_->activityDAO(), activity, segments);
+    recalculate(segments);
+}
 
+void SMGeneralRealTimeMetrics::recalculateAt(
+    platform::Date time, const std::vector<std::shared_ptr<SMTimedSegment>>& segments,
+    const std::vector<std::shared_ptr<SMGPSData>>& newSamples) {
+    currentTime_ = time;
+    if (const auto& activity = realTimeContext_->currentActivity()) {
+        for (const auto& sample : newSamples) samples_.add(*activity, *sample);
+    }
+    recalculate(segments);
+}
+
+void SMGeneralRealTimeMetrics::recalculate(
+    const std::vector<std::shared_ptr<SMTimedSegment>>& segments) {
+    const auto& activity = realTimeContext_->currentActivity();
     std::vector<LoadedSegment> loaded;
     loaded.reserve(segments.size());
     for (const auto& segment : segments) {

@@ -41,6 +41,13 @@ class SMGeneralRealTimeMetrics {
     // (the key is removed either way), else `time`.
     void setCurrentTime(platform::Date time);
     void triggerRecalculationOfStats();
+    // A pass at `time` over an activity built in one go (an import), from the records the
+    // caller holds: the activity's segments and the samples it made since the previous pass.
+    // Reading them from the store instead would pick them out of every unsaved record again on
+    // each pass.
+    void recalculateAt(platform::Date time,
+                       const std::vector<std::shared_ptr<SMTimedSegment>>& segments,
+                       const std::vector<std::shared_ptr<SMGPSData>>& newSamples);
     void updateCurrentLocationStats() { locationRealtimeStats_.updateCurrentLocationStats(); }
     // Kept for the race against an earlier activity, which plays its clock back: samples are
     // read by capture time at every pass, so nothing needs to be dropped.
@@ -86,6 +93,8 @@ class SMGeneralRealTimeMetrics {
 
     // What both resets clear: the state kept between passes and the samples read so far.
     void resetSharedState();
+    // Everything a pass computes from the samples taken in so far.
+    void recalculate(const std::vector<std::shared_ptr<SMTimedSegment>>& segments);
     double elapsedTime(const std::vector<std::shared_ptr<SMTimedSegment>>& segments) const;
     void updateCurrentAndMaximumSpeed(LoadedSegment current);
     void updatePaces();

@@ -66,9 +66,9 @@ TEST_F(ServiceCommandsTest, ExportRefusesUnknownActivitiesAndFormats) {
     EXPECT_EQ(unknown.status, 1);
     EXPECT_NE(unknown.err.find("no activity has the id"), std::string::npos);
     EXPECT_EQ(quenta({"export"}).status, 1);
-    const auto format = quenta({"export", "--format", "gpx", uuid});
+    const auto format = quenta({"export", "--format", "kml", uuid});
     EXPECT_EQ(format.status, 2);
-    EXPECT_NE(format.err.find("unknown format 'gpx'"), std::string::npos);
+    EXPECT_NE(format.err.find("unknown format 'kml'"), std::string::npos);
 }
 
 TEST_F(ServiceCommandsTest, AccountThenUploadSendsOnceAndReportsTheLink) {

@@ -380,6 +380,33 @@ TEST_F(GeneralMetricsTest, PassesTakeInNewSamplesAsAFreshReadingWould) {
     EXPECT_EQ(metrics.statSteps(), 60);
 }
 
+// An activity built in one go hands its samples in; the passes come out as if read from the store.
+TEST_F(GeneralMetricsTest, PassesOverSamplesHandedInAgreeWithPassesThatReadTheStore) {
+    auto& metrics = startRecording();
+    SMGeneralRealTimeMetrics handedIn(context);
+    double time = 0;
+    for (int step = 0; step < 60; ++step) {
+        if (step % 7 != 3) time += 1;
+        const auto sample = addSample({time, 2.0 + step % 5, 5, 400.0 + (step % 4) * 3, 10});
+        if (step % 20 == 19) {
+            pauseAndResume(*context, time + 1, time + 5);
+            time += 5;
+        }
+        passAt(metrics, time + 0.5);
+        handedIn.recalculateAt(at(time + 0.5), activity->timedSegments(), {sample});
+        SCOPED_TRACE(step);
+        ASSERT_EQ(handedIn.statSteps(), metrics.statSteps());
+        ASSERT_FLOAT_EQ(handedIn.statDistance(), metrics.statDistance());
+        ASSERT_FLOAT_EQ(handedIn.statClimbed(), metrics.statClimbed());
+        ASSERT_DOUBLE_EQ(handedIn.statTotalElapsedTime(), metrics.statTotalElapsedTime());
+        ASSERT_FLOAT_EQ(handedIn.statCurrentSpeed(), metrics.statCurrentSpeed());
+        ASSERT_FLOAT_EQ(handedIn.statMaxSpeed(), metrics.statMaxSpeed());
+        ASSERT_FLOAT_EQ(handedIn.statAveragePace(), metrics.statAveragePace());
+        ASSERT_FLOAT_EQ(handedIn.statCaloriesBurned(), metrics.statCaloriesBurned());
+    }
+    EXPECT_GT(handedIn.statCaloriesBurned(), 0);
+}
+
 TEST_F(GeneralMetricsTest, DeletedSegmentLeavesTheStatistics) {
     auto& metrics = startRecording();
     addSample({0, 100});
