@@ -4,6 +4,7 @@
 
 #include "app/quenta_app_delegate.h"
 #include "cli/session.h"
+#include "cli/store_check.h"
 #include "platform/interrupt_signals.h"
 #include "platform/paths.h"
 #include "platform/ui/application.h"
@@ -64,6 +65,8 @@ Command uiCommand() {
         [](Arguments& arguments, CommandIO& io) {
             Session session(arguments, io.err);
             if (!session.ok()) return 1;
+            // The screens record and save: a store that cannot keep what they save is said at once.
+            if (!storeUsable(StoreUse::Write, io.err)) return 1;
             const auto listenText = arguments.value("--listen").value_or(kDefaultListen);
             if (!reportUnknownOptions(arguments, io.err)) return 2;
             const auto listen = parseListen(listenText);
