@@ -17,7 +17,10 @@ function navigationBar(navigation) {
 function screenContent(screen) {
   const content = screen.content || { kind: "blank" };
   const attributes = { className: "content" + (content.lockScroll ? " locked" : ""), "data-content": content.kind };
-  if (content.background) attributes.style = `background-image: url("${imageURL(content.background)}")`;
+  if (content.background) {
+    attributes.style = `background-image: url("${imageURL(content.background)}")`;
+    attributes.className += " with-background";
+  }
   if (content.kind === "form") return el("div", attributes, renderForm(screen.id, content));
   if (content.kind === "message") {
     return el("div", attributes, el("div", { className: "message" },

@@ -11,6 +11,8 @@ SMHelpSignPost::SMHelpSignPost(std::string helpKey, std::string title, std::stri
       helpKey_(std::move(helpKey)),
       title_(std::move(title)),
       text_(std::move(text)) {
+    // The panel rises from the bottom edge, however tall the page is.
+    setAnchor(platform::ui::Anchor::bottom);
     setHidden(platform::env().defaults->boolForKey(helpKey_));
 }
 
