@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "platform/iso8601.h"
+#include "platform/location.h"
 
 namespace formats {
 
@@ -39,8 +40,8 @@ bool checkPoint(const TrackFilePoint& point, TrackFileProblem* problem) {
         return fail(problem, point.line,
                     "the longitude " + number("%g", *point.longitude) + " is off the globe");
     }
-    if (point.elevation && (*point.elevation < kLowestImportedElevation ||
-                            *point.elevation > kHighestImportedElevation)) {
+    if (point.elevation && (*point.elevation < platform::kLowestPlausibleAltitude ||
+                            *point.elevation > platform::kHighestPlausibleAltitude)) {
         return fail(problem, point.line,
                     "the elevation " + number("%g", *point.elevation) +
                         " m is below the deepest sea or above the sky");

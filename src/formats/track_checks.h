@@ -8,10 +8,6 @@ namespace formats {
 // Faster than this between two points of one stretch is no journey but a receiver's jump (an
 // airliner cruises below it): km/h.
 inline constexpr double kFastestImportedSpeed = 1000;
-// Elevations outside these, metres, are no place a person goes: below the deepest sea floor,
-// above the edge of space.
-inline constexpr double kLowestImportedElevation = -11'000;
-inline constexpr double kHighestImportedElevation = 100'000;
 
 // Whether every point of `track` can be taken as a recorded fix: it has points; each has a
 // latitude (-90 to 90) and a longitude (-180 to 180), an elevation between the limits above when

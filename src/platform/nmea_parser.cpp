@@ -75,13 +75,47 @@ std::optional<double> timeOfDay(std::string_view field) {
     return hours * 3600.0 + minutes * 60.0 + *seconds;
 }
 
-std::optional<double> positive(std::string_view field) {
-    const auto value = parseFiniteNumber(field);
-    if (!value || *value <= 0) return std::nullopt;
-    return value;
+// The largest dilution of precision the sentences can state.
+constexpr double kLargestDilution = 99.99;
+// Error statistics beyond this many metres are no position at all.
+constexpr double kLargestError = 100'000;
+
+// A field that may be left empty; when given it must be a number within [low, high]. Returns
+// false when it is given and is not.
+bool readNumber(std::string_view field, double low, double high, std::optional<double>& value) {
+    value.reset();
+    if (field.empty()) return true;
+    value = parseFiniteNumber(field);
+    if (!value || *value < low || *value > high) value.reset();
+    return value.has_value();
+}
+
+bool readTime(std::string_view field, std::optional<double>& value) {
+    value.reset();
+    if (field.empty()) return true;
+    value = timeOfDay(field);
+    return value.has_value();
+}
+
+bool readDilution(std::string_view field, std::optional<double>& value) {
+    // Zero means "not known" to some receivers.
+    if (!readNumber(field, 0, kLargestDilution, value)) return false;
+    if (value && *value == 0) value.reset();
+    return true;
 }
 
 }  // namespace
+
+bool NmeaParser::readCoordinate(const std::vector<std::string_view>& fields, std::size_t first,
+                                std::optional<Coordinate>& value) {
+    value.reset();
+    bool given = false;
+    for (std::size_t i = first; i < first + 4 && i < fields.size(); ++i)
+        given = given || !fields[i].empty();
+    if (!given) return true;
+    value = coordinateAt(fields, first);
+    return value.has_value();
+}
 
 bool hasValidNmeaChecksum(std::string_view sentence) {
     sentence = trimLineEnd(sentence);
@@ -118,35 +152,39 @@ std::optional<NmeaFix> NmeaParser::addSentence(std::string_view sentence) {
     const std::string_view address = fields[0];
     const std::string_view type = address.size() == 5 ? address.substr(2) : std::string_view();
 
+    // Every field of a sentence is checked before any of it is taken: a sentence with one field
+    // out of range is noise, and must not lend its other fields to the fix being assembled.
     std::optional<NmeaFix> closed;
-    if (type == "GGA" && fields.size() >= 10) {
-        const auto time = timeOfDay(fields[1]);
+    std::optional<double> time, altitude, hdop, vdop, latitudeError, longitudeError, altitudeError;
+    std::optional<Coordinate> position;
+    if (type == "GGA" && fields.size() >= 10 && readTime(fields[1], time) &&
+        readCoordinate(fields, 2, position) && readDilution(fields[8], hdop) &&
+        readNumber(fields[9], kLowestPlausibleAltitude, kHighestPlausibleAltitude, altitude)) {
         Epoch& epoch = epochAt(time, closed);
-        if (auto position = coordinateAt(fields, 2)) epoch.coordinate = position;
+        if (position) epoch.coordinate = position;
         if (fields[6] == "0") epoch.invalid = true;
-        if (auto hdop = positive(fields[8])) epoch.hdop = hdop;
-        if (auto altitude = parseFiniteNumber(fields[9])) epoch.altitude = altitude;
-    } else if (type == "RMC" && fields.size() >= 10) {
-        Epoch& epoch = epochAt(timeOfDay(fields[1]), closed);
+        if (hdop) epoch.hdop = hdop;
+        if (altitude) epoch.altitude = altitude;
+    } else if (type == "RMC" && fields.size() >= 10 && readTime(fields[1], time) &&
+               readCoordinate(fields, 3, position)) {
+        Epoch& epoch = epochAt(time, closed);
         if (fields[2] != "A") epoch.invalid = true;
-        if (auto position = coordinateAt(fields, 3)) epoch.coordinate = position;
-    } else if (type == "GSA" && fields.size() >= 18) {
+        if (position) epoch.coordinate = position;
+    } else if (type == "GSA" && fields.size() >= 18 && readDilution(fields[16], hdop) &&
+               readDilution(fields[17], vdop)) {
         Epoch& epoch = epochAt(std::nullopt, closed);
         if (fields[2] == "1") epoch.invalid = true;
         if (fields[2] == "2") epoch.twoDimensional = true;
-        if (auto hdop = positive(fields[16])) epoch.hdop = hdop;
-        if (auto vdop = positive(fields[17])) epoch.vdop = vdop;
-    } else if (type == "GST" && fields.size() >= 9) {
-        Epoch& epoch = epochAt(timeOfDay(fields[1]), closed);
-        const auto latitudeError = parseFiniteNumber(fields[6]);
-        const auto longitudeError = parseFiniteNumber(fields[7]);
-        if (latitudeError && longitudeError && *latitudeError >= 0 && *longitudeError >= 0) {
+        if (hdop) epoch.hdop = hdop;
+        if (vdop) epoch.vdop = vdop;
+    } else if (type == "GST" && fields.size() >= 9 && readTime(fields[1], time) &&
+               readNumber(fields[6], 0, kLargestError, latitudeError) &&
+               readNumber(fields[7], 0, kLargestError, longitudeError) &&
+               readNumber(fields[8], 0, kLargestError, altitudeError)) {
+        Epoch& epoch = epochAt(time, closed);
+        if (latitudeError && longitudeError)
             epoch.horizontalError = std::hypot(*latitudeError, *longitudeError);
-        }
-        if (auto altitudeError = parseFiniteNumber(fields[8]);
-            altitudeError && *altitudeError >= 0) {
-            epoch.verticalError = altitudeError;
-        }
+        if (altitudeError) epoch.verticalError = altitudeError;
     } else {
         ++rejected_;
     }

@@ -28,7 +28,9 @@ struct NmeaFix {
 // Assembles position fixes from NMEA 0183 sentences of any talker (GP, GN, GL, ...): GGA
 // (position, fix quality, HDOP, altitude), RMC (position, status), GSA (fix mode, HDOP, VDOP) and
 // GST (error statistics in metres). Sentences with the same UTC time make one fix; a sentence
-// with another time, or `finish()`, closes it. Horizontal accuracy comes from GST's latitude and
+// with another time, or `finish()`, closes it. A sentence contributes nothing unless every field
+// it gives is in range (a time of day, a coordinate on the globe, a plausible altitude, dilutions
+// up to 99.99, errors up to 100 km). Horizontal accuracy comes from GST's latitude and
 // longitude errors when given, else from HDOP; vertical accuracy from GST's altitude error, else
 // VDOP, else HDOP (see the constants above), and is -1 when the fix has no altitude. A sentence
 // without a correct checksum, with fields missing or out of range, or of another type is skipped
@@ -61,6 +63,10 @@ class NmeaParser {
 
     static std::optional<Coordinate> coordinateAt(const std::vector<std::string_view>& fields,
                                                   std::size_t first);
+    // The four position fields from `first`: all empty is no position (true); otherwise they
+    // must make a coordinate.
+    static bool readCoordinate(const std::vector<std::string_view>& fields, std::size_t first,
+                               std::optional<Coordinate>& value);
     Epoch& epochAt(std::optional<double> secondsOfDay, std::optional<NmeaFix>& closed);
 
     Epoch epoch_;

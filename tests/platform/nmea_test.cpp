@@ -87,6 +87,13 @@ TEST(NmeaParserTest, AssemblesFixesWithTheirAccuracies) {
          {sentence("GNGGA,235959.50,5251.0094,N,00518.8172,E,1,12,0.60,-4,M,46.8,M,,"),
           sentence("GPRMC,000000.50,A,5251.0094,N,00518.8172,W,5.6,230.5,200818,,")},
          {{kZeusLatitude, kZeusLongitude, -4, 3, 4.5}, {kZeusLatitude, -kZeusLongitude, 0, 5, -1}}},
+        {"a sentence with one absurd field lends none of its fields to the fix",
+         {sentence("GPGGA,999999.999,9999.9999,N,99999.9999,E,1,12,0.60,1e308,M,46.8,M,,"),
+          sentence("GPGGA,094738,5251.0094,N,00518.8172,E,1,12,0.60,1e308,M,46.8,M,,"),
+          sentence("GPGSA,A,3,07,08,10,,,,,,,,,,1.5,1e9,2.0"),
+          sentence("GPGST,094738.00,2.0,1.5,1.0,30.0,-3.0,4.0,6.0"),
+          sentence("GPRMC,094738,A,5251.0094,N,00518.8172,E,5.6,230.5,200818,,")},
+         {{kZeusLatitude, kZeusLongitude, 0, 5, -1}}},
         {"no fix: GGA quality 0, RMC void",
          {sentence("GPGGA,094736,5251.0094,N,00518.8172,E,0,00,,,M,,M,,"),
           sentence("GPRMC,094737,V,,,,,,,200818,,")},
@@ -123,7 +130,8 @@ TEST(NmeaParserTest, CountsTheSentencesItSkips) {
     parser.addSentence(sentence("GPGGA,094736,5251.0094,N"));
     parser.addSentence(sentence("SDHDG,231.5,,,1.3,E"));
     parser.addSentence("$GPGGA,garbage*00");
-    EXPECT_EQ(parser.rejectedSentenceCount(), 3u);
+    parser.addSentence(sentence("GPGGA,094737,5251.0094,N,00518.8172,E,1,12,0.60,1e308,M,46.8,M,,"));
+    EXPECT_EQ(parser.rejectedSentenceCount(), 4u);
 }
 
 TEST(NmeaLogTest, ReadsTheRecordedLogAsOneFixASecond) {
