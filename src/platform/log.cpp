@@ -49,11 +49,11 @@ void log(std::string_view line) {
         return;
     }
     const std::string text = stampedLine(line);
-    if (!current.file) {
+    // A log file that cannot be written (a read-only data directory) must not swallow the lines.
+    if (!current.file || !current.file->write(text)) {
         std::fputs(text.c_str(), stderr);
         return;
     }
-    current.file->write(text);
     if (current.echo) *current.echo << text << std::flush;
 }
 

@@ -12,8 +12,8 @@ namespace platform {
 
 // The system log: free-text lines without levels, for whoever looks into a fault, never for the
 // user at the terminal. A line goes to the installed sink when there is one (a test reading the
-// lines), else with a time stamp to the log file when one is set, else to standard error. Any
-// thread.
+// lines), else with a time stamp to the log file when one is set and can be written, else to
+// standard error. Any thread.
 void log(std::string_view line);
 
 using LogSink = std::function<void(std::string_view line)>;

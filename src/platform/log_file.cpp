@@ -35,13 +35,14 @@ void LogFile::rotate() {
     open();
 }
 
-void LogFile::write(std::string_view text) {
+bool LogFile::write(std::string_view text) {
     // A line longer than the bound still goes in whole, into a file of its own.
     if (size_ > 0 && size_ + text.size() > maxBytes_) rotate();
-    if (!stream_.is_open()) return;
+    if (!stream_.is_open()) return false;
     stream_.write(text.data(), static_cast<std::streamsize>(text.size()));
     stream_.flush();
     size_ += text.size();
+    return stream_.good();
 }
 
 }  // namespace platform

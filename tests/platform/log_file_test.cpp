@@ -66,6 +66,12 @@ TEST_F(LogFileTest, ALineLongerThanTheBoundStillGoesInWhole) {
     EXPECT_EQ(contents(directory / "quenta.log.1"), "short\n");
 }
 
+TEST_F(LogFileTest, AFileThatCannotBeWrittenSaysSo) {
+    // A directory where the file should be: no user's rights make that writable.
+    std::filesystem::create_directory(path);
+    EXPECT_FALSE(platform::LogFile(path).write("lost?\n"));
+}
+
 TEST_F(LogFileTest, TheSystemLogWritesStampedLinesToTheFileAndEchoesThemWhenAsked) {
     const auto previousSink = platform::setLogSink(nullptr);
     std::ostringstream echo;
