@@ -9,6 +9,7 @@
 #include "app/quenta_app_delegate.h"
 #include "app/recording_placeholder_vc.h"
 #include "app/register_vc.h"
+#include "data/core_data_context.h"
 #include "data/model_migration_helper.h"
 #include "platform/log.h"
 #include "platform/thread_dictionary.h"
@@ -69,7 +70,10 @@ TEST_F(FirstStartTest, ALaunchWithoutAProfileStartsEveryServiceInOrderAndShowsTh
     EXPECT_EQ(platform::ThreadDictionary::threadName(), QuentaAppAppDelegate::kMainThreadName);
     EXPECT_TRUE(environment.battery().isMonitoringEnabled());
     delegate.migrationThread()->join();
-    EXPECT_TRUE(defaults.hasKey(SMModelMigrationHelper::kMigratedKey));
+    // The migration's mark lives with the store, so a lost settings file never re-runs it.
+    EXPECT_EQ(
+        SMCoreDataContext::getSharedDataContext()->storeMark(SMModelMigrationHelper::kMigratedKey),
+        SMModelMigrationHelper::kMigratedValue);
     EXPECT_EQ(defaults.integerForKey(SMReviewMe::kLaunchCountKey), 0);
     environment.loop().runUntilIdle();
     EXPECT_EQ(defaults.integerForKey(SMReviewMe::kLaunchCountKey), 1);
