@@ -48,6 +48,7 @@ void QuentaAppAppDelegate::applicationDidFinishLaunching() {
     reviewMe_ = SMReviewMe::make();
     environment.runLoop->post([review = reviewMe_] { review->appLaunched(); });
     platform::log("launch: launch counted for the review prompt");
+    rateMe_ = SMRateMePrompt::make();
 
     if (environment.battery) environment.battery->setMonitoringEnabled(true);
     batteryWatcher_ = std::make_unique<SMBatteryWatcher>();

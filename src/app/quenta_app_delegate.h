@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/rate_me_prompt.h"
 #include "app/review_me.h"
 #include "app/root_vc.h"
 #include "platform/background_thread.h"
@@ -39,11 +40,13 @@ class QuentaAppAppDelegate {
         return migrationThread_;
     }
     const std::shared_ptr<SMReviewMe>& reviewMe() const { return reviewMe_; }
+    const std::shared_ptr<SMRateMePrompt>& rateMe() const { return rateMe_; }
     SMBatteryWatcher* batteryWatcher() const { return batteryWatcher_.get(); }
 
   private:
     std::unique_ptr<SMRootVC> rootVC_;
     std::shared_ptr<platform::BackgroundThread> migrationThread_;
     std::shared_ptr<SMReviewMe> reviewMe_;
+    std::shared_ptr<SMRateMePrompt> rateMe_;
     std::unique_ptr<SMBatteryWatcher> batteryWatcher_;
 };

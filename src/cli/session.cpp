@@ -5,6 +5,7 @@
 #include "data/password_cipher.h"
 #include "platform/locale.h"
 #include "platform/location_source_option.h"
+#include "platform/log.h"
 #include "platform/paths.h"
 #include "platform/scripted_location_source.h"
 #include "platform/system_environment.h"
@@ -22,6 +23,9 @@ Session::Session(Arguments& arguments, std::ostream& err, Time time) {
         err << "quenta: the data directory cannot be created; choose another with --data-dir\n";
         return;
     }
+    const bool verbose = arguments.flag("--verbose");
+    platform::setLogFile(std::make_shared<platform::LogFile>(directory / kLogFileName),
+                         verbose ? &err : nullptr);
     std::string error;
     const auto chosenSource = arguments.value("--gps");
     auto sourceOption = platform::parseLocationSourceOption(
@@ -72,6 +76,7 @@ Session::Session(Arguments& arguments, std::ostream& err, Time time) {
 Session::~Session() {
     automaticExport_.reset();
     if (environment_) platform::Environment::install(nullptr);
+    platform::setLogFile(nullptr);
 }
 
 }  // namespace cli

@@ -18,11 +18,17 @@ inline constexpr const char* kCommonOptionsHelp =
     "  --locale NAME    language and country, e.g. en_GB (default: from the environment)\n"
     "  --gps SOURCE     the positioning source: replay[:FILE.gpx][,speed=N|max],\n"
     "                   nmea:PATH[,baud=N][,speed=N|max], gpsd[:HOST[:PORT]]\n"
-    "                   (default: the bundled track; `quenta gps --help` tells more)\n";
+    "                   (default: the bundled track; `quenta gps --help` tells more)\n"
+    "  --verbose        also show the log on standard error (it always goes to quenta.log\n"
+    "                   in the data directory)\n";
+
+// The program's log, in the data directory, with its older files quenta.log.1 and quenta.log.2.
+inline constexpr const char* kLogFileName = "quenta.log";
 
 // Reads the common options, resolves the data directory, makes the positioning source and
 // installs the program's environment for the life of the object, with the automatic export of
-// finished activities. Reports on `err` and leaves `ok()` false when the data directory, the
+// finished activities. The log goes to the data directory's log file meanwhile (echoed on `err`
+// with --verbose). Reports on `err` and leaves `ok()` false when the data directory, the
 // chosen positioning source or the password key setting cannot be used.
 class Session {
 public:

@@ -5,7 +5,9 @@
 #include "app/quenta_app_delegate.h"
 #include "cli/session.h"
 #include "cli/store_check.h"
+#include "platform/browser_opener.h"
 #include "platform/interrupt_signals.h"
+#include "platform/log.h"
 #include "platform/paths.h"
 #include "platform/ui/application.h"
 #include "platform/ui/ui_server.h"
@@ -55,12 +57,14 @@ Command uiCommand() {
             "usage: quenta ui [options]\n\n"
             "Starts Quenta and serves its screens at http://127.0.0.1:8080/ until stopped "
             "(Ctrl-C).\n"
+            "It prints the address, and opens it in the browser in a desktop session.\n"
             "A first start shows the registration, later ones the launch screen. A recording\n"
             "in progress when Quenta is stopped is kept and taken back at the next start.\n\n"
             "Options:\n"
             "  --listen ADDRESS:PORT  where to listen (default 127.0.0.1:8080; port 0 picks a\n"
             "                   free one). On any address but loopback every request needs\n"
-            "                   the access token printed in the URL.\n") +
+            "                   the access token printed in the URL.\n"
+            "  --no-browser     only print the address, never open a browser\n") +
             kCommonOptionsHelp,
         [](Arguments& arguments, CommandIO& io) {
             Session session(arguments, io.err);
@@ -68,6 +72,7 @@ Command uiCommand() {
             // The screens record and save: a store that cannot keep what they save is said at once.
             if (!storeUsable(StoreUse::Write, io.err)) return 1;
             const auto listenText = arguments.value("--listen").value_or(kDefaultListen);
+            const bool noBrowser = arguments.flag("--no-browser");
             if (!reportUnknownOptions(arguments, io.err)) return 2;
             const auto listen = parseListen(listenText);
             if (!listen) {
@@ -107,6 +112,11 @@ Command uiCommand() {
                 loop->stop();
             });
             io.out << "Quenta is at " << server.url() << "\n" << std::flush;
+            if (const auto opener = platform::desktopBrowserOpener(); opener && !noBrowser) {
+                if (!platform::openInBrowser(*opener, server.url())) {
+                    platform::log("the browser could not be opened with " + opener->string());
+                }
+            }
             loop->run();
             application.setDisplayListener(nullptr);
             return 0;

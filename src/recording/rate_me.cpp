@@ -12,5 +12,6 @@ std::int64_t SMRateMe::addEventToUserDefault() {
     const std::int64_t count = defaults.integerForKey(kEventCountKey) + 1;
     defaults.setInteger(kEventCountKey, count);
     defaults.synchronize();
+    platform::env().notifications->post(kEventCountedNotification, count);
     return count;
 }

@@ -70,8 +70,10 @@ TEST_F(FirstStartTest, ALaunchWithoutAProfileStartsEveryServiceInOrderAndShowsTh
     EXPECT_EQ(platform::ThreadDictionary::threadName(), QuentaAppAppDelegate::kMainThreadName);
     EXPECT_TRUE(environment.battery().isMonitoringEnabled());
     delegate.migrationThread()->join();
-    // The mark lives with the store, so a lost settings file cannot run the migration again.
-    EXPECT_TRUE(SMCoreDataContext::getSharedDataContext()->storeMark(SMModelMigrationHelper::kMigratedKey));
+    // The migration's mark lives with the store, so a lost settings file never re-runs it.
+    EXPECT_EQ(
+        SMCoreDataContext::getSharedDataContext()->storeMark(SMModelMigrationHelper::kMigratedKey),
+        SMModelMigrationHelper::kMigratedValue);
     EXPECT_EQ(defaults.integerForKey(SMReviewMe::kLaunchCountKey), 0);
     environment.loop().runUntilIdle();
     EXPECT_EQ(defaults.integerForKey(SMReviewMe::kLaunchCountKey), 1);

@@ -75,6 +75,12 @@ class QuentaProcess {
         return finish();
     }
 
+    // Asks the program to stop, as Ctrl-C or a service manager would, and gives what it wrote.
+    Outcome terminate() {
+        kill(pid_, SIGTERM);
+        return finish();
+    }
+
     // Waits for the program to end and gives its status (-1 when a signal ended it) and all it
     // wrote.
     Outcome finish() {

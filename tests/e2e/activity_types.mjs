@@ -12,7 +12,7 @@ async function saveName(page, name) {
 }
 
 await run(output, async ({ start, browse, shoot, scratch }) => {
-  const url = await start(quenta, ["ui", "--data-dir", join(scratch, "data"), "--listen", "127.0.0.1:0"]);
+  const url = await start(quenta, ["ui", "--no-browser", "--data-dir", join(scratch, "data"), "--listen", "127.0.0.1:0"]);
   const page = await browse(PHONE);
   await page.goto(url);
   // A first start: the default profile, then the settings' activity types.

@@ -41,7 +41,7 @@ async function switchOn(page, label) {
 
 await run(output, async ({ start, stop, browse, shoot, scratch }) => {
   const data = join(scratch, "data");
-  const args = ["ui", "--data-dir", data, "--listen", "127.0.0.1:0"];
+  const args = ["ui", "--no-browser", "--data-dir", data, "--listen", "127.0.0.1:0"];
   let url = await start(quenta, args);
   const page = await browse(PHONE);
   await page.goto(url);
