@@ -64,5 +64,6 @@ export function renderModals(modals) {
 export function renderStatusBar(state, connection) {
   return el("div", { id: "statusbar", className: state.statusBarHidden ? "hidden" : "" },
     el("span", { id: "clock", text: new Date().toTimeString().slice(0, 5) }),
+    el("span", { id: "status-message", text: state.statusBarMessage || "" }),
     el("span", { id: "connection", text: connection }));
 }

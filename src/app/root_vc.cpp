@@ -57,11 +57,13 @@ void SMRootVC::showStatusBarOverlay(const std::string& message) {
     if (lockstatusbar_) return;
     overlayText_ = upperCase(message);
     overlayShown_ = true;
+    platform::ui::Application::shared().setStatusBarMessage(overlayText_);
 }
 
 void SMRootVC::hideStatusBarOverlay() {
     if (lockstatusbar_) return;
     overlayShown_ = false;
+    platform::ui::Application::shared().setStatusBarMessage("");
 }
 
 void SMRootVC::unlockStatusBar() {

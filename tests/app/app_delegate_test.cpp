@@ -229,6 +229,7 @@ TEST_F(AppDelegateTest, TheStatusBarOverlayFollowsItsNotificationsAndItsLock) {
     notifications.post(kShowStatusBarOverlayNotification, std::string("Register to sync"));
     EXPECT_TRUE(root.isOverlayShown());
     EXPECT_EQ(root.overlayText(), "REGISTER TO SYNC");
+    EXPECT_EQ(Application::shared().state()["statusBarMessage"], "REGISTER TO SYNC");
     notifications.post(kStatusBarLockNotification);
     delegate.applicationWillResignActive();
     EXPECT_TRUE(root.isOverlayShown()) << "a locked overlay ignores hiding";

@@ -62,6 +62,12 @@ void Application::setStatusBarHidden(bool hidden) {
     setNeedsDisplay();
 }
 
+void Application::setStatusBarMessage(std::string message) {
+    if (message == statusBarMessage_) return;
+    statusBarMessage_ = std::move(message);
+    setNeedsDisplay();
+}
+
 void Application::setIdleTimerDisabled(bool disabled) {
     idleTimerDisabled_ = disabled;
     setNeedsDisplay();
@@ -138,6 +144,7 @@ void describeLayer(const NavigationController& navigation, nlohmann::json& layer
 nlohmann::json Application::state() const {
     nlohmann::json state = {{"statusBarHidden", statusBarHidden_},
                             {"idleTimerDisabled", idleTimerDisabled_},
+                            {"statusBarMessage", statusBarMessage_},
                             {"openedURLs", {{"count", openedURLCount_}, {"urls", openedURLs_}}}};
     const auto* front = frontNavigationController();
     state["orientation"] =

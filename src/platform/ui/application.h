@@ -48,6 +48,9 @@ class Application {
 
     bool isStatusBarHidden() const { return statusBarHidden_; }
     void setStatusBarHidden(bool hidden);
+    // A short message shown over the status bar ("" shows none).
+    const std::string& statusBarMessage() const { return statusBarMessage_; }
+    void setStatusBarMessage(std::string message);
     bool isIdleTimerDisabled() const { return idleTimerDisabled_; }
     void setIdleTimerDisabled(bool disabled);
     // The browser opens the URL in a new tab. Only http, https and mailto URLs are handed out;
@@ -84,6 +87,7 @@ class Application {
     std::vector<std::shared_ptr<NavigationController>> presented_;
     bool statusBarHidden_ = false;
     bool idleTimerDisabled_ = false;
+    std::string statusBarMessage_;
     std::deque<std::string> openedURLs_;
     std::uint64_t openedURLCount_ = 0;
     std::vector<std::shared_ptr<ModalView>> modals_;
