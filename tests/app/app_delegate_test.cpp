@@ -7,13 +7,14 @@
 #include "app/app_notifications.h"
 #include "app/launch_pad_vc.h"
 #include "app/quenta_app_delegate.h"
-#include "app/recording_placeholder_vc.h"
 #include "app/register_vc.h"
+#include "dashboard/main_dashboard_vc.h"
 #include "data/core_data_context.h"
 #include "data/model_migration_helper.h"
 #include "platform/log.h"
 #include "platform/thread_dictionary.h"
 #include "platform/ui/application.h"
+#include "platform/ui/message_view_controller.h"
 #include "recording/gps_notifications.h"
 
 namespace {
@@ -71,7 +72,8 @@ TEST_F(FirstStartTest, ALaunchWithoutAProfileStartsEveryServiceInOrderAndShowsTh
     EXPECT_TRUE(environment.battery().isMonitoringEnabled());
     delegate.migrationThread()->join();
     // The mark lives with the store, so a lost settings file cannot run the migration again.
-    EXPECT_TRUE(SMCoreDataContext::getSharedDataContext()->storeMark(SMModelMigrationHelper::kMigratedKey));
+    EXPECT_TRUE(
+        SMCoreDataContext::getSharedDataContext()->storeMark(SMModelMigrationHelper::kMigratedKey));
     EXPECT_EQ(defaults.integerForKey(SMReviewMe::kLaunchCountKey), 0);
     environment.loop().runUntilIdle();
     EXPECT_EQ(defaults.integerForKey(SMReviewMe::kLaunchCountKey), 1);
@@ -114,7 +116,7 @@ TEST_F(AppDelegateTest, AnUnfinishedActivityOpensTheRecordingScreenOverTheLaunch
     auto& navigation = *Application::shared().rootNavigationController();
     ASSERT_EQ(navigation.viewControllers().size(), 2u);
     EXPECT_NE(dynamic_cast<SMLaunchPadVC*>(navigation.viewControllers().front().get()), nullptr);
-    auto* screen = dynamic_cast<SMRecordingPlaceholderVC*>(&navigation.topViewController());
+    auto* screen = dynamic_cast<SMMainDashboardVC*>(&navigation.topViewController());
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(screen->activityRecorder()->currentActivity(), activity);
     EXPECT_EQ(screen->activityRecorder()->state(), State::kActivityStateWaitingOnGps);
