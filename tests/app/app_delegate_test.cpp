@@ -100,6 +100,30 @@ TEST_F(FirstStartTest, TheDefaultProfileIsMadeOnceAndTheLaunchScreenFollows) {
         << "a row whose screen is not built yet leads to a screen saying what is coming";
 }
 
+TEST_F(FirstStartTest, AnActivityTypeRowAndTheQuickStartOpenTheRecordingScreenForThatType) {
+    QuentaAppAppDelegate delegate;
+    delegate.applicationDidFinishLaunching();
+    auto& navigation = *Application::shared().rootNavigationController();
+    dynamic_cast<SMRegisterVC&>(navigation.topViewController()).tapRow({1, 0});
+    auto& launch = dynamic_cast<SMLaunchPadVC&>(navigation.topViewController());
+    launch.tapRow({1, 1});
+    auto* recording = dynamic_cast<SMMainDashboardVC*>(&navigation.topViewController());
+    ASSERT_NE(recording, nullptr);
+    const auto type = recording->activityConfig().activityTypeInContext();
+    ASSERT_NE(type, nullptr);
+    EXPECT_EQ(type->label(), "Cycling");
+    EXPECT_EQ(recording->activityConfig().workoutInContext(), nullptr);
+
+    // Starting stores the configuration; the launch screen then offers it as the quick start.
+    recording->activityConfig().saveAsRecent();
+    navigation.popViewControllerAnimated(false);
+    ASSERT_EQ(launch.numberOfSections(), 6);
+    launch.tapRow({1, 0});
+    recording = dynamic_cast<SMMainDashboardVC*>(&navigation.topViewController());
+    ASSERT_NE(recording, nullptr);
+    EXPECT_EQ(recording->activityConfig().activityTypeInContext()->label(), "Cycling");
+}
+
 // The program went away in the middle of a recording; the next start takes it back at once.
 TEST_F(AppDelegateTest, AnUnfinishedActivityOpensTheRecordingScreenOverTheLaunchScreen) {
     startRecording();
