@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "dashboard/activity_summary_line.h"
+#include "dashboard/filled_panel_view.h"
 #include "data/activity_dao.h"
 #include "data/workout.h"
 #include "platform/environment.h"
@@ -25,7 +26,7 @@ struct TabLook {
 constexpr TabLook kTabLooks[] = {
     {SMMainDashboardVC::kTabTimer, SMMainDashboardVC::kTimerTitle, "icon-timer.png"},
     {SMMainDashboardVC::kTabMusic, SMMainDashboardVC::kMusicTitle, "icon-music.png"},
-    {SMMainDashboardVC::kTabMap, SMMainDashboardVC::kMapTitle, "icon-history.png"},
+    {SMMainDashboardVC::kTabMap, SMMainDashboardVC::kMapTitle, "icon-map.png"},
     {SMMainDashboardVC::kTabTraining, SMMainDashboardVC::kTrainingTitle, "icon-intervals.png"},
 };
 
@@ -35,6 +36,9 @@ const TabLook& lookOf(int tag) {
 }
 
 constexpr Rect kComingPanelFrame{20, 100, 280, 120};
+// Below the status bar and the navigation bar, down to the foot of the page.
+constexpr Rect kContentFrame{0, 64, 320, 416};
+const platform::ui::Color kBackgroundColor{0.03, 0.035, 0.04, 1};
 
 }  // namespace
 
@@ -49,6 +53,9 @@ SMMainDashboardVC::~SMMainDashboardVC() {
 }
 
 void SMMainDashboardVC::viewDidLoad() {
+    auto background = std::make_shared<SMFilledPanelView>(kContentFrame, kBackgroundColor);
+    background->setAnchor(Anchor::fill);
+    addSubview(background);
     addUITabBar();
     showTimerView();
 }
@@ -126,7 +133,7 @@ void SMMainDashboardVC::goToActivityDetailScreen() {
     defaults.synchronize();
     const auto activities = SMActivityDAO().getActivitiesListWithError(nullptr, false);
     std::string text = platform::localizedString(kDetailsTextKey);
-    if (!activities.empty()) text = activitySummaryLine(*activities.front()) + "\n\n" + text;
+    if (!activities.empty()) text = activitySummaryLine(*activities.front()) + ". " + text;
     auto details = std::make_shared<platform::ui::MessageViewController>(
         platform::localizedString(kDetailsTitleKey), std::move(text));
     if (auto* navigation = navigationController()) navigation->pushViewController(details);

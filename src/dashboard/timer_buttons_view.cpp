@@ -1,5 +1,6 @@
 #include "dashboard/timer_buttons_view.h"
 
+#include "dashboard/filled_panel_view.h"
 #include "platform/environment.h"
 #include "recording/activity_recorder.h"
 #include "recording/recorder_notifications.h"
@@ -15,24 +16,14 @@ constexpr double kLeftPlace = 10;
 constexpr double kRightPlace = 171;
 constexpr double kTopMargin = 13;
 
-// The dark strip the buttons stand on, so that they read against any page background.
-class ButtonBarBackground : public platform::ui::DrawingView {
-  public:
-    using DrawingView::DrawingView;
-
-  protected:
-    void drawRect(platform::ui::GraphicsContext& context, const Rect& bounds) override {
-        context.setFillColor({0.07, 0.08, 0.09, 1});
-        context.fillRect(bounds);
-    }
-};
+const platform::ui::Color kBarColor{0.03, 0.035, 0.04, 1};
 
 }  // namespace
 
 SMTimerButtonsView::SMTimerButtonsView(Rect frame, const SMActivityRecorder& activityRecorder,
                                        Actions actions)
     : activityRecorder_(activityRecorder),
-      background_(std::make_shared<ButtonBarBackground>(frame)) {
+      background_(std::make_shared<SMFilledPanelView>(frame, kBarColor)) {
     const Rect left{kLeftPlace, frame.y + kTopMargin, kButtonWidth, kButtonHeight};
     const Rect right{kRightPlace, frame.y + kTopMargin, kButtonWidth, kButtonHeight};
     auto make = [](const char* key, std::function<void()> action, const Rect& place) {
@@ -45,7 +36,6 @@ SMTimerButtonsView::SMTimerButtonsView(Rect frame, const SMActivityRecorder& act
     resumeButton_ = make(kResumeKey, std::move(actions.resume), right);
     gpsButton_ = make(kEnableGpsKey, std::move(actions.gps), left);
     for (const auto& view : views()) view->setAnchor(Anchor::bottom);
-    background_->setNeedsDisplay();
     updateButtons();
     buttonObserver_ = platform::env().notifications->addObserver(
         kButtonStatsUpdateNotification, [this](const platform::Notification&) { updateButtons(); });

@@ -6,9 +6,9 @@
 
 #include "forms/button.h"
 #include "platform/notification_center.h"
-#include "platform/ui/drawing_view.h"
 
 class SMActivityRecorder;
+class SMFilledPanelView;
 
 // The button bar of the timer: start and stop share the left place, pause and resume the right
 // one, and the GPS button takes the left place while positioning is off. Which of them show and
@@ -46,7 +46,7 @@ class SMTimerButtonsView {
 
   private:
     const SMActivityRecorder& activityRecorder_;
-    std::shared_ptr<platform::ui::DrawingView> background_;
+    std::shared_ptr<SMFilledPanelView> background_;
     std::shared_ptr<SMButton> startButton_;
     std::shared_ptr<SMButton> stopButton_;
     std::shared_ptr<SMButton> pauseButton_;

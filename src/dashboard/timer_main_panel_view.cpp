@@ -18,7 +18,7 @@ using platform::ui::TextAlignment;
 
 namespace {
 
-const Color kPanelColor{0.07, 0.08, 0.09, 1};
+const Color kPanelColor{0.10, 0.11, 0.125, 1};
 const Color kValueColor{1, 1, 1, 1};
 const Color kCaptionColor{0.80, 0.84, 0.88, 1};
 
@@ -108,9 +108,9 @@ std::string SMTimerMainPanelView::title() const {
 void SMTimerMainPanelView::drawRect(GraphicsContext& context, const Rect& bounds) {
     reloadStatsStrings();
     context.setFillColor(kPanelColor);
-    context.fillRoundedRect(bounds, 10);
+    context.fillRoundedRect({4, 0, bounds.width - 8, bounds.height}, 10);
     context.setFillColor(kCaptionColor);
-    context.drawText(title(), {20, 10, 280, 16}, kCaptionFont, 12);
+    context.drawText(title(), {10, 10, 300, 16}, kCaptionFont, 12);
     drawStatistic(context, *primary_, {10, 30, 300, 0}, 55, 13);
     drawStatistic(context, *left_, {10, 101, 140, 0}, 30, 11);
     drawStatistic(context, *right_, {170, 101, 140, 0}, 30, 11);
