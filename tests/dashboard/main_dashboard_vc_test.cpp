@@ -7,10 +7,12 @@
 #include "../recording/recorder_test_support.h"
 #include "dashboard/main_dashboard_vc.h"
 #include "dashboard/stats_strings_builder.h"
+#include "data/work_out_dao.h"
 #include "data/workout.h"
 #include "platform/ui/application.h"
 #include "platform/ui/message_view_controller.h"
 #include "platform/ui/navigation_controller.h"
+#include "stats/workout_calculator.h"
 
 namespace {
 
@@ -238,6 +240,54 @@ TEST_F(MainDashboardTest, APlainRecordingHasTimerMusicAndMapAndRecordsOnBehindAn
     ASSERT_NE(screen->timerView(), nullptr);
     EXPECT_FALSE(buttons().stopButton()->hidden()) << "the new timer shows the running state";
     EXPECT_TRUE(panelShows("00:03"));
+}
+
+struct WorkoutTabsCase {
+    const char* name;
+    std::int64_t workoutType;  // -1: no workout
+    bool training;
+};
+
+TEST_F(MainDashboardTest, AnIntervalTrainingAddsTheTrainingTabAndAGoalDoesNot) {
+    const WorkoutTabsCase cases[] = {
+        {"no workout", -1, false},
+        {"interval training", stats::kIntervalTrainingWorkout, true},
+        {"goal", stats::kCustomGoalWorkout, false},
+    };
+    SMWorkOutDAO workouts;
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        std::shared_ptr<SMWorkout> workout;
+        if (each.workoutType >= 0) workout = workouts.createNewWorkoutWithType(each.workoutType);
+        if (each.workoutType == stats::kIntervalTrainingWorkout)
+            workouts.createIntervalObjectWithWorkout(workout, false);
+        if (each.workoutType == stats::kCustomGoalWorkout)
+            workouts.createCustomGoalObjectWithWorkout(workout);
+        auto withWorkout = open(workout);
+        const auto& tags = withWorkout->tabTags();
+        EXPECT_EQ(tags.size(), each.training ? 4u : 3u);
+        EXPECT_EQ(tags.back() == SMMainDashboardVC::kTabTraining, each.training);
+        navigation->popViewControllerAnimated(false);
+    }
+}
+
+TEST_F(MainDashboardTest, AGoalReachedSavesAndShowsTheSummary) {
+    SMWorkOutDAO workouts;
+    auto workout = workouts.createNewWorkoutWithType(stats::kCustomGoalWorkout);
+    auto goal = workouts.createCustomGoalObjectWithWorkout(workout);
+    goal->setType(SMCustomGoal::kDistanceGoal);
+    goal->setValue(0.1);
+    navigation->popViewControllerAnimated(false);
+    screen = open(workout);
+    startFromTheScreen();
+    for (int i = 0; i < 12 && recorder->state() == State::kActivityStateRecording; ++i) {
+        move(10);
+        advance(1);
+    }
+    EXPECT_NE(recorder->state(), State::kActivityStateRecording) << "the goal ended it";
+    ASSERT_EQ(dao.getActivitiesListWithError(nullptr, false).size(), 1u);
+    EXPECT_NE(dynamic_cast<platform::ui::MessageViewController*>(&navigation->topViewController()),
+              nullptr);
 }
 
 }  // namespace
