@@ -49,6 +49,10 @@ SMMainDashboardVC::SMMainDashboardVC(SMActivityConfiguration activityConfig)
 }
 
 SMMainDashboardVC::~SMMainDashboardVC() {
+    // Leaving in the middle of a recording keeps it: stored paused, it is offered back at the next
+    // start, rather than positions going on into an activity no screen shows.
+    if (activityRecorder_->state() == SMActivityRecorder::kActivityStateRecording)
+        activityRecorder_->pause();
     activityRecorder_->killTimers();
 }
 

@@ -290,4 +290,17 @@ TEST_F(MainDashboardTest, AGoalReachedSavesAndShowsTheSummary) {
               nullptr);
 }
 
+TEST_F(MainDashboardTest, LeavingTheScreenMidRecordingKeepsTheActivityPausedForLater) {
+    startFromTheScreen();
+    move(20);
+    advance(2);
+    const auto activity = recorder->currentActivity();
+    navigation->popViewControllerAnimated(false);
+    screen.reset();
+    ASSERT_EQ(recorder.use_count(), 1) << "the screen owned the recorder";
+    recorder.reset();
+    EXPECT_EQ(activity->state(), State::kActivityStatePaused);
+    EXPECT_FALSE(manager->recording()) << "no positions go into an activity no screen shows";
+}
+
 }  // namespace
