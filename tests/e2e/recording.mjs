@@ -1,7 +1,7 @@
 // A whole recording from the browser on the bundled track replayed twenty times faster than it
 // was run, in a fresh data directory: the default profile, Running from the launch screen, start
-// at the first good fix, the numbers moving, pause and resume, stop, save, and the summary of the
-// saved activity. Screenshots on a phone and a desktop. Usage:
+// at the first good fix, the numbers moving, the music tab and back, pause and resume, stop,
+// save, and the summary of the saved activity. Screenshots on a phone and a desktop. Usage:
 //   node recording.mjs QUENTA_BINARY OUTPUT_DIRECTORY
 import { join } from "node:path";
 import { DESKTOP, FRONT, PHONE, check, run, waitForTitle } from "./harness.mjs";
@@ -66,6 +66,15 @@ await run(output, async ({ start, browse, shoot, scratch }) => {
   await waitForTitle(desktop, "Timer");
   await page.waitForTimeout(300);
   await shoot(desktop, "recording-desktop");
+
+  // Another tab while recording, and back: the timer goes on.
+  await page.click(`${FRONT} .view.tabBar .tab >> nth=1`);
+  await waitForTitle(page, "Music");
+  check((await page.textContent(FRONT)).includes("coming"), "the music panel says it is coming");
+  await shoot(page, "music-phone");
+  await page.click(`${FRONT} .view.tabBar .tab >> nth=0`);
+  await waitForTitle(page, "Timer");
+  await button(page, "Stop").waitFor({ state: "visible", timeout: 10000 });
 
   await press(page, "Pause");
   await press(page, "Resume");
