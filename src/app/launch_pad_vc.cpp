@@ -1,14 +1,13 @@
 #include "app/launch_pad_vc.h"
 
-#include <cstdio>
-
 #include "app/app_notifications.h"
 #include "app/coming_screen.h"
-#include "app/recording_placeholder_vc.h"
+#include "dashboard/activity_summary_line.h"
+#include "dashboard/main_dashboard_vc.h"
 #include "data/activity_dao.h"
-#include "data/unit.h"
 #include "platform/environment.h"
 #include "platform/ui/navigation_controller.h"
+#include "recording/activity_recorder.h"
 #include "recording/recorder_notifications.h"
 #include "settings/credits_vc.h"
 #include "settings/settings_home_vc.h"
@@ -16,13 +15,7 @@
 
 namespace {
 
-constexpr double kMilesPerKilometre = 0.621371192;
-
 // Titles and texts of the plain screens that stand where screens not built yet will be.
-constexpr const char* kComingWorkoutTitleKey = "coming.workout.title";
-constexpr const char* kComingWorkoutTextKey = "coming.workout.text";
-constexpr const char* kComingRecordingTitleKey = "coming.recording.title";
-constexpr const char* kComingRecordingTextKey = "coming.recording.text";
 constexpr const char* kComingHistoryTitleKey = "coming.history.title";
 constexpr const char* kComingHistoryTextKey = "coming.history.text";
 constexpr const char* kComingDetailsTitleKey = "coming.details.title";
@@ -35,19 +28,6 @@ constexpr const char* kComingIntervalsTitleKey = "coming.intervals.title";
 constexpr const char* kComingIntervalsTextKey = "coming.intervals.text";
 constexpr const char* kComingEmailTitleKey = "coming.email.title";
 constexpr const char* kComingEmailTextKey = "coming.email.text";
-
-// "Running: 5.20km 00:31:12", in the profile's distance unit.
-std::string historySubLabel(const SMActivity& activity) {
-    const auto type = activity.activityType();
-    const bool kilometres = SMUnit::getCurrentDistanceUnit() != 0;
-    const double distance = activity.kmDistance() * (kilometres ? 1.0 : kMilesPerKilometre);
-    const auto seconds = static_cast<long>(activity.duration());
-    char text[256];
-    std::snprintf(text, sizeof text, "%s: %.2f%s %.2ld:%.2ld:%.2ld",
-                  type ? type->label().value_or("").c_str() : "", distance,
-                  kilometres ? "km" : "mi", seconds / 3600, seconds / 60 % 60, seconds % 60);
-    return text;
-}
 
 template <typename T>
 std::shared_ptr<T> contextOf(const SMWidget& widget) {
@@ -80,7 +60,7 @@ void SMLaunchPadVC::viewDidLoad() {
 }
 
 void SMLaunchPadVC::foundIncompleteActivity(const std::shared_ptr<SMActivity>& activity) {
-    auto screen = std::make_shared<SMRecordingPlaceholderVC>(
+    auto screen = std::make_shared<SMMainDashboardVC>(
         SMActivityConfiguration(activity->activityType(), activity->workout()));
     screen->activityRecorder()->setCurrentActivity(activity);
     auto& notifications = *platform::env().notifications;
@@ -144,7 +124,7 @@ void SMLaunchPadVC::buildSections() {
         const auto type = activity->activityType();
         auto item = row(kWidgetLargeSelect, kSectionHistory, shown++,
                         activity->label().value_or(""), type ? type->getIcon() : "");
-        item->setSubLabel(historySubLabel(*activity));
+        item->setSubLabel(activitySummaryLine(*activity));
         item->setCanDelete(true);
         item->setContext(std::weak_ptr<SMActivity>(activity));
         shownActivities_.push_back(activity);
@@ -196,12 +176,12 @@ void SMLaunchPadVC::widgetValueSelected(SMWidget& widget) {
             push(std::make_shared<SMCreditsVC>());
             return;
         case kSectionQuickStart:
-            if (SMActivityConfiguration::loadRecent())
-                openComing(kComingRecordingTitleKey, kComingRecordingTextKey);
+            if (auto recent = SMActivityConfiguration::loadRecent())
+                push(std::make_shared<SMMainDashboardVC>(*recent));
             return;
         case kSectionStartActivity:
-            if (contextOf<SMActivityType>(widget))
-                openComing(kComingWorkoutTitleKey, kComingWorkoutTextKey);
+            if (auto type = contextOf<SMActivityType>(widget))
+                push(std::make_shared<SMMainDashboardVC>(SMActivityConfiguration(type, nullptr)));
             return;
         case kSectionHistory:
             if (widget.tag() == kMoreHistoryTag) {

@@ -7,13 +7,14 @@
 #include "app/app_notifications.h"
 #include "app/launch_pad_vc.h"
 #include "app/quenta_app_delegate.h"
-#include "app/recording_placeholder_vc.h"
 #include "app/register_vc.h"
+#include "dashboard/main_dashboard_vc.h"
 #include "data/core_data_context.h"
 #include "data/model_migration_helper.h"
 #include "platform/log.h"
 #include "platform/thread_dictionary.h"
 #include "platform/ui/application.h"
+#include "platform/ui/message_view_controller.h"
 #include "recording/gps_notifications.h"
 
 namespace {
@@ -100,6 +101,30 @@ TEST_F(FirstStartTest, TheDefaultProfileIsMadeOnceAndTheLaunchScreenFollows) {
         << "a row whose screen is not built yet leads to a screen saying what is coming";
 }
 
+TEST_F(FirstStartTest, AnActivityTypeRowAndTheQuickStartOpenTheRecordingScreenForThatType) {
+    QuentaAppAppDelegate delegate;
+    delegate.applicationDidFinishLaunching();
+    auto& navigation = *Application::shared().rootNavigationController();
+    dynamic_cast<SMRegisterVC&>(navigation.topViewController()).tapRow({1, 0});
+    auto& launch = dynamic_cast<SMLaunchPadVC&>(navigation.topViewController());
+    launch.tapRow({1, 1});
+    auto* recording = dynamic_cast<SMMainDashboardVC*>(&navigation.topViewController());
+    ASSERT_NE(recording, nullptr);
+    const auto type = recording->activityConfig().activityTypeInContext();
+    ASSERT_NE(type, nullptr);
+    EXPECT_EQ(type->label(), "Cycling");
+    EXPECT_EQ(recording->activityConfig().workoutInContext(), nullptr);
+
+    // Starting stores the configuration; the launch screen then offers it as the quick start.
+    recording->activityConfig().saveAsRecent();
+    navigation.popViewControllerAnimated(false);
+    ASSERT_EQ(launch.numberOfSections(), 6);
+    launch.tapRow({1, 0});
+    recording = dynamic_cast<SMMainDashboardVC*>(&navigation.topViewController());
+    ASSERT_NE(recording, nullptr);
+    EXPECT_EQ(recording->activityConfig().activityTypeInContext()->label(), "Cycling");
+}
+
 // The program went away in the middle of a recording; the next start takes it back at once.
 TEST_F(AppDelegateTest, AnUnfinishedActivityOpensTheRecordingScreenOverTheLaunchScreen) {
     startRecording();
@@ -116,7 +141,7 @@ TEST_F(AppDelegateTest, AnUnfinishedActivityOpensTheRecordingScreenOverTheLaunch
     auto& navigation = *Application::shared().rootNavigationController();
     ASSERT_EQ(navigation.viewControllers().size(), 2u);
     EXPECT_NE(dynamic_cast<SMLaunchPadVC*>(navigation.viewControllers().front().get()), nullptr);
-    auto* screen = dynamic_cast<SMRecordingPlaceholderVC*>(&navigation.topViewController());
+    auto* screen = dynamic_cast<SMMainDashboardVC*>(&navigation.topViewController());
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(screen->activityRecorder()->currentActivity(), activity);
     EXPECT_EQ(screen->activityRecorder()->state(), State::kActivityStateWaitingOnGps);
