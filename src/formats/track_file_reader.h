@@ -9,12 +9,7 @@
 
 namespace formats {
 
-// Why a track file cannot be imported: a sentence for people, and the line of the file it
-// concerns (0 when it concerns none in particular).
-struct TrackFileProblem {
-    long line = 0;
-    std::string message;
-};
+using platform::TrackFileProblem;
 
 // The recorded tracks of a GPX (1.0 or 1.1) or TCX document: the GPX tracks, or the TCX
 // activities, unchecked.

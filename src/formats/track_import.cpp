@@ -8,10 +8,10 @@
 #include "data/core_data_context.h"
 #include "data/profile_dao.h"
 #include "formats/imported_activity.h"
-#include "formats/track_checks.h"
 #include "formats/track_identity.h"
 #include "formats/track_intake.h"
 #include "platform/file_text.h"
+#include "platform/track_checks.h"
 
 namespace formats {
 
@@ -94,7 +94,7 @@ FileImportResult importTrackText(std::string_view text,
     std::vector<CheckedTrack> checked;
     std::size_t total = 0;
     for (const auto& track : content->tracks) {
-        if (!checkTrack(track, &problem))
+        if (!platform::checkTrack(track, &problem))
             return failed(content->format, problem.line, problem.message);
         CheckedTrack entry{&track, takeInTrack(track), "", 0};
         for (const auto& stretch : entry.stretches) entry.sampleCount += stretch.size();

@@ -13,8 +13,8 @@ struct IntakeSample {
     float distance = 0;
 };
 
-// The fixes of each stretch of a checked track (see checkTrack) that a recording would have
-// kept, by the rules of the live intake: a fix less accurate than SMGPSStrength's threshold is
+// The fixes of each stretch of a checked track (see platform::checkTrack) that a recording would
+// have kept, by the rules of the live intake: a fix less accurate than SMGPSStrength's threshold is
 // dropped, and so is one closer than the GPS manager's distance filter to the last fix kept.
 // The first and last good fix of a stretch are always kept, so that it keeps its times. Each
 // sample carries the distance to the next fix of its stretch, the last one none, as the live

@@ -5,6 +5,7 @@
 #include "platform/file_text.h"
 #include "platform/gpx_file.h"
 #include "platform/log.h"
+#include "platform/track_checks.h"
 
 namespace platform {
 
@@ -14,16 +15,18 @@ void setError(std::string* error, std::string text) {
     if (error) *error = std::move(text);
 }
 
-// The track points, or the route points of a file that has no track point.
-std::vector<const TrackFilePoint*> replayedPoints(const GpxFile& file) {
-    std::vector<const TrackFilePoint*> points;
-    for (const auto& track : file.tracks)
-        for (const auto& segment : track.segments)
-            for (const auto& point : segment) points.push_back(&point);
-    if (!points.empty()) return points;
-    for (const auto& route : file.routes)
-        for (const auto& point : route.segments.front()) points.push_back(&point);
-    return points;
+// The track segments, or the route of a file that has no track point.
+std::vector<const std::vector<TrackFilePoint>*> replayedStretches(const GpxFile& file) {
+    std::vector<const std::vector<TrackFilePoint>*> stretches;
+    std::size_t pointCount = 0;
+    for (const auto& track : file.tracks) {
+        for (const auto& segment : track.segments) stretches.push_back(&segment);
+        pointCount += track.pointCount();
+    }
+    if (pointCount > 0) return stretches;
+    stretches.clear();
+    for (const auto& route : file.routes) stretches.push_back(&route.segments.front());
+    return stretches;
 }
 
 }  // namespace
@@ -51,20 +54,33 @@ std::optional<std::vector<TrackPoint>> loadGpxTrack(const std::filesystem::path&
     std::vector<TrackPoint> points;
     std::optional<Date> timeOrigin;
     std::size_t skipped = 0;
-    for (const TrackFilePoint* point : replayedPoints(*gpx)) {
-        const Location location = point->location(Date());
-        if (!point->latitude || !point->longitude || !location.hasValidCoordinate()) {
-            ++skipped;
-            continue;
+    // A clock that stepped back or jumped far ahead would run the replay backwards or for ages,
+    // and a receiver's jump would become a recorded sprint: such a file is refused, like on import.
+    TrackStepCheck steps;
+    TrackFileProblem problem;
+    for (const auto* stretch : replayedStretches(*gpx)) {
+        steps.startStretch();
+        for (const TrackFilePoint& point : *stretch) {
+            const Location location = point.location(Date());
+            if (!point.latitude || !point.longitude || !location.hasValidCoordinate()) {
+                ++skipped;
+                continue;
+            }
+            if (point.time && !steps.check(point, &problem)) {
+                setError(error, name + " cannot be replayed: line " + std::to_string(problem.line) +
+                                    ": " + problem.message);
+                return std::nullopt;
+            }
+            TimeInterval offset = points.empty() ? 0 : points.back().offset + 1;
+            if (point.time) {
+                if (!timeOrigin) timeOrigin = point.time->dateByAddingTimeInterval(-offset);
+                offset = point.time->timeIntervalSinceDate(*timeOrigin);
+            }
+            // A point without a time is guessed a second after the one before; a timed point
+            // after it may be earlier than that guess, and must not run the replay backwards.
+            if (!points.empty()) offset = std::max(offset, points.back().offset);
+            points.push_back({offset, location});
         }
-        TimeInterval offset = points.empty() ? 0 : points.back().offset + 1;
-        if (point->time) {
-            if (!timeOrigin) timeOrigin = point->time->dateByAddingTimeInterval(-offset);
-            offset = point->time->timeIntervalSinceDate(*timeOrigin);
-        }
-        // A recording whose clock stepped back must not run the replay backwards.
-        if (!points.empty()) offset = std::max(offset, points.back().offset);
-        points.push_back({offset, location});
     }
     if (skipped > 0) {
         log(name + ": skipped " + std::to_string(skipped) + " points without a valid lat and lon");

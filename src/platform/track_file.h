@@ -19,6 +19,13 @@ inline constexpr std::uintmax_t kLargestTrackFileBytes = 64 * 1024 * 1024;
 inline constexpr double kTrackDefaultHorizontalAccuracy = 5;
 inline constexpr double kTrackDefaultVerticalAccuracy = 10;
 
+// Why a track file cannot be used: a sentence for people, and the line of the file it concerns
+// (0 when it concerns none in particular).
+struct TrackFileProblem {
+    long line = 0;
+    std::string message;
+};
+
 // One point of a track as a file (GPX or TCX) states it, before anything is checked: every
 // value may be missing or unreadable. Degrees, metres; `line` is where the point starts in the
 // file (0 when not known).

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "formats/track_checks.h"
 #include "formats/track_file_reader.h"
 #include "formats_test_support.h"
+#include "platform/track_checks.h"
 
 using formats_test::gpx;
 using formats_test::trkpt;
@@ -27,11 +27,14 @@ TEST(TrackChecksTest, PassesTracksOfRecordedFixes) {
         // Steps within one second, a stop, and a pause spent on a train between stretches.
         segment(trkpt(0, 0) + trkpt(30, 0) + trkpt(30, 100)) + segment(trkpt(90'000, 1000)),
         segment(trkpt(0, 0, "<ele>12</ele>")) + "<trkseg/>\n",
+        // A pause of a whole day between stretches.
+        segment(trkpt(0, 0)) +
+            segment("<trkpt lat=\"52\" lon=\"5\"><time>2024-05-02T08:00:00Z</time></trkpt>\n"),
     };
     for (const auto& text : cases) {
         SCOPED_TRACE(text);
         formats::TrackFileProblem problem;
-        EXPECT_TRUE(formats::checkTrack(trackOf(text), &problem)) << problem.message;
+        EXPECT_TRUE(platform::checkTrack(trackOf(text), &problem)) << problem.message;
     }
 }
 
@@ -66,6 +69,16 @@ TEST(TrackChecksTest, NamesTheFirstFaultAndItsLine) {
          "goes backwards: 2024-05-01T08:00:11.000Z comes after 2024-05-01T08:00:12.000Z (line 6)"},
         {"time going backwards across a pause", segment(trkpt(0, 10)) + segment(trkpt(0, 5)), 8,
          "goes backwards"},
+        {"a clock jumping far ahead",
+         segment(trkpt(0, 0) + "<trkpt lat=\"52\" lon=\"5\"><time>9999-01-01T00:00:00Z</time>"
+                               "</trkpt>\n"),
+         6,
+         "jumps from 2024-05-01T08:00:00.000Z (line 5) to 9999-01-01T00:00:00.000Z, more than 24 "
+         "hours ahead"},
+        {"a clock jumping far ahead across a pause",
+         segment(trkpt(0, 0)) + "<trkseg>\n<trkpt lat=\"52\" lon=\"5\"><time>2024-05-02T08:00:01Z"
+                                "</time></trkpt>\n</trkseg>\n",
+         8, "more than 24 hours ahead"},
         // 10 km in 20 s is 1800 km/h.
         {"a jump", segment(trkpt(0, 0) + trkpt(10, 1) + trkpt(10'010, 21)), 7,
          "a jump of 10000 m in 20 s from the point on line 6"},
@@ -75,7 +88,7 @@ TEST(TrackChecksTest, NamesTheFirstFaultAndItsLine) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         formats::TrackFileProblem problem;
-        EXPECT_FALSE(formats::checkTrack(trackOf(c.segments), &problem));
+        EXPECT_FALSE(platform::checkTrack(trackOf(c.segments), &problem));
         EXPECT_EQ(problem.line, c.line);
         EXPECT_NE(problem.message.find(c.reason), std::string::npos) << problem.message;
     }

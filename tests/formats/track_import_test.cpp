@@ -5,13 +5,13 @@
 #include <cmath>
 
 #include "data/core_data_context.h"
-#include "formats/track_checks.h"
 #include "formats/track_identity.h"
 #include "formats/track_import.h"
 #include "formats/track_intake.h"
 #include "formats_test_support.h"
 #include "platform/date_format.h"
 #include "platform/iso8601.h"
+#include "platform/track_checks.h"
 
 using formats::importTrackFile;
 using formats::importTrackText;

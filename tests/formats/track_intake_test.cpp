@@ -2,12 +2,12 @@
 
 #include "data/activity_dao.h"
 #include "data/profile_dao.h"
-#include "formats/track_checks.h"
 #include "formats/track_file_reader.h"
 #include "formats/track_intake.h"
 #include "formats_test_support.h"
 #include "platform/device_model.h"
 #include "platform/gpx_replay_source.h"
+#include "platform/track_checks.h"
 #include "recording/gps_location_manager.h"
 
 using formats_test::gpx;
@@ -20,7 +20,7 @@ platform::TrackFileTrack checkedTrack(const std::string& gpxText) {
     auto content = formats::readTrackFile(gpxText, &problem);
     EXPECT_TRUE(content) << problem.message;
     if (!content) return {};
-    EXPECT_TRUE(formats::checkTrack(content->tracks.front(), &problem)) << problem.message;
+    EXPECT_TRUE(platform::checkTrack(content->tracks.front(), &problem)) << problem.message;
     return content->tracks.front();
 }
 

@@ -55,7 +55,7 @@ TEST_F(GpxReplayTest, TakesAccuraciesAndTimesFromThePointsOrDefaults) {
           <extensions><q:hacc>12.5</q:hacc><q:vacc>20</q:vacc></extensions></trkpt>
         <trkpt lat="52.001" lon="5.0"><time>2020-01-01T12:00:02.5+02:00</time></trkpt>
         <trkpt lat="52.002" lon="5.0"><ele>4</ele></trkpt>
-        <trkpt lat="52.003" lon="5.0"><ele>4</ele><time>2020-01-01T09:59:00Z</time><horizontalAccuracy>7</horizontalAccuracy></trkpt>
+        <trkpt lat="52.003" lon="5.0"><ele>4</ele><time>2020-01-01T10:00:03Z</time><horizontalAccuracy>7</horizontalAccuracy></trkpt>
         <trkpt lat="abc" lon="5.0"/>
         <trkpt lon="5.0"/>
         <trkpt lat="95" lon="5.0"/>
@@ -73,7 +73,7 @@ TEST_F(GpxReplayTest, TakesAccuraciesAndTimesFromThePointsOrDefaults) {
         {0, 3.5, 12.5, 20},
         {2.5, 0, 5, -1},  // no elevation: no vertical accuracy
         {3.5, 4, 5, 10},  // no time: a second after the one before
-        {3.5, 4, 7, 10},  // a time before the one before does not run the replay backwards
+        {3.5, 4, 7, 10},  // a time before the guess above does not run the replay backwards
     };
     for (std::size_t i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
@@ -109,6 +109,43 @@ TEST_F(GpxReplayTest, RefusesFilesThatAreNoUsableGpx) {
         platform::makeGpxReplaySource(environment.dataDirectory() / "missing.gpx", {}, &error),
         nullptr);
     EXPECT_NE(error.find("cannot be read"), std::string::npos) << error;
+}
+
+TEST_F(GpxReplayTest, RefusesTracksWhoseClockJumpsNamingThePoint) {
+    // Ten points a second apart in 2014, on lines 3 to 12 of the file.
+    std::string morning;
+    for (int i = 0; i < 10; ++i) {
+        morning += "\n<trkpt lat=\"52.0\" lon=\"5.0\"><time>2014-06-01T08:00:0" +
+                   std::to_string(i) + "Z</time></trkpt>";
+    }
+    struct Case {
+        const char* name;
+        std::string points;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"ahead.gpx",
+         morning + "\n<trkpt lat=\"52.0\" lon=\"5.0\"><time>9999-06-01T08:00:00Z</time></trkpt>"
+                   "\n<trkpt lat=\"52.0\" lon=\"5.0\"><time>9999-06-01T08:00:01Z</time></trkpt>",
+         "line 13: the time jumps from 2014-06-01T08:00:09.000Z (line 12) to "
+         "9999-06-01T08:00:00.000Z"},
+        // 0.79 km north, a minute earlier.
+        {"backwards.gpx",
+         morning + "\n<trkpt lat=\"52.0071\" lon=\"5.0\"><time>2014-06-01T07:59:09Z</time></trkpt>",
+         "line 13: the time goes backwards: 2014-06-01T07:59:09.000Z comes after "
+         "2014-06-01T08:00:09.000Z (line 12)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto file = write(c.name, gpx(c.points));
+        std::string error;
+        EXPECT_FALSE(platform::loadGpxTrack(file, &error));
+        EXPECT_NE(error.find(file.string() + " cannot be replayed: " + c.reason), std::string::npos)
+            << error;
+        error.clear();
+        EXPECT_EQ(platform::makeGpxReplaySource(file, ReplaySpeed{1, true}, &error), nullptr);
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    }
 }
 
 TEST_F(GpxReplayTest, NeverLoadsExternalEntities) {

@@ -1,4 +1,4 @@
-#include "formats/track_checks.h"
+#include "platform/track_checks.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,11 +7,9 @@
 #include "platform/iso8601.h"
 #include "platform/location.h"
 
-namespace formats {
+namespace platform {
 
 namespace {
-
-using platform::TrackFilePoint;
 
 constexpr double kMetresPerSecondPerKilometrePerHour = 1 / 3.6;
 // Points stamped within the same second are taken as a second apart.
@@ -40,8 +38,8 @@ bool checkPoint(const TrackFilePoint& point, TrackFileProblem* problem) {
         return fail(problem, point.line,
                     "the longitude " + number("%g", *point.longitude) + " is off the globe");
     }
-    if (point.elevation && (*point.elevation < platform::kLowestPlausibleAltitude ||
-                            *point.elevation > platform::kHighestPlausibleAltitude)) {
+    if (point.elevation && (*point.elevation < kLowestPlausibleAltitude ||
+                            *point.elevation > kHighestPlausibleAltitude)) {
         return fail(problem, point.line,
                     "the elevation " + number("%g", *point.elevation) +
                         " m is below the deepest sea or above the sky");
@@ -60,9 +58,18 @@ bool checkOrder(const TrackFilePoint& before, const TrackFilePoint& point,
                 TrackFileProblem* problem) {
     if (*point.time >= *before.time) return true;
     return fail(problem, point.line,
-                "the time goes backwards: " + platform::formatIso8601(*point.time) +
-                    " comes after " + platform::formatIso8601(*before.time) + " (line " +
-                    std::to_string(before.line) + ")");
+                "the time goes backwards: " + formatIso8601(*point.time) + " comes after " +
+                    formatIso8601(*before.time) + " (line " + std::to_string(before.line) + ")");
+}
+
+bool checkGap(const TrackFilePoint& before, const TrackFilePoint& point,
+              TrackFileProblem* problem) {
+    const double seconds = point.time->timeIntervalSinceDate(*before.time);
+    if (seconds <= kLongestTrackGap) return true;
+    return fail(problem, point.line,
+                "the time jumps from " + formatIso8601(*before.time) + " (line " +
+                    std::to_string(before.line) + ") to " + formatIso8601(*point.time) +
+                    ", more than " + number("%.0f", kLongestTrackGap / 3600) + " hours ahead");
 }
 
 bool checkSpeed(const TrackFilePoint& before, const TrackFilePoint& point,
@@ -71,32 +78,37 @@ bool checkSpeed(const TrackFilePoint& before, const TrackFilePoint& point,
     const double metres =
         before.location(*before.time).distanceFromLocation(point.location(*point.time));
     if (metres / std::max(seconds, kShortestStep) <=
-        kFastestImportedSpeed * kMetresPerSecondPerKilometrePerHour) {
+        kFastestTrackSpeed * kMetresPerSecondPerKilometrePerHour) {
         return true;
     }
     return fail(problem, point.line,
                 "a jump of " + number("%.0f", metres) + " m in " + number("%.0f", seconds) +
                     " s from the point on line " + std::to_string(before.line) +
-                    " is faster than " + number("%.0f", kFastestImportedSpeed) + " km/h");
+                    " is faster than " + number("%.0f", kFastestTrackSpeed) + " km/h");
 }
 
 }  // namespace
 
-bool checkTrack(const platform::TrackFileTrack& track, TrackFileProblem* problem) {
+bool TrackStepCheck::check(const TrackFilePoint& point, TrackFileProblem* problem) {
+    if (previous_ && !checkOrder(*previous_, point, problem)) return false;
+    if (previous_ && !checkGap(*previous_, point, problem)) return false;
+    if (previousInStretch_ && !checkSpeed(*previousInStretch_, point, problem)) return false;
+    previous_ = previousInStretch_ = &point;
+    return true;
+}
+
+bool checkTrack(const TrackFileTrack& track, TrackFileProblem* problem) {
     if (track.pointCount() == 0) {
         return fail(problem, track.line, "the track has no point with a position");
     }
-    const TrackFilePoint* previous = nullptr;
+    TrackStepCheck steps;
     for (const auto& segment : track.segments) {
-        const TrackFilePoint* previousInSegment = nullptr;
+        steps.startStretch();
         for (const auto& point : segment) {
-            if (!checkPoint(point, problem)) return false;
-            if (previous && !checkOrder(*previous, point, problem)) return false;
-            if (previousInSegment && !checkSpeed(*previousInSegment, point, problem)) return false;
-            previous = previousInSegment = &point;
+            if (!checkPoint(point, problem) || !steps.check(point, problem)) return false;
         }
     }
     return true;
 }
 
-}  // namespace formats
+}  // namespace platform
