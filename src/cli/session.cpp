@@ -31,7 +31,7 @@ Session::Session(Arguments& arguments, std::ostream& err, Time time) {
     auto sourceOption = platform::parseLocationSourceOption(
         chosenSource.value_or(platform::defaultLocationSourceOption()), &error);
     const bool manualTime = time == Time::ManualForReplay && sourceOption &&
-                            sourceOption->kind == platform::LocationSourceOption::Kind::Replay;
+                            platform::replaysRecordedFixes(*sourceOption);
     if (manualTime) {
         replaySpeed_ = sourceOption->speed;
         sourceOption->speed = platform::ReplaySpeed{};

@@ -31,11 +31,11 @@ inline constexpr const char* kLogFileName = "quenta.log";
 // with --verbose). Reports on `err` and leaves `ok()` false when the data directory, the
 // chosen positioning source or the password key setting cannot be used.
 class Session {
-public:
+  public:
     enum class Time {
         System,
-        // A replayed track runs on a manual clock (started at the system time) and a manual
-        // run loop that the command drives itself, at the speed the track was asked for; the
+        // A replayed track or NMEA log runs on a manual clock (started at the system time) and a
+        // manual run loop that the command drives itself, at the speed the track was asked for; the
         // track's own timers go at real time on that clock. Other sources keep system time.
         ManualForReplay,
     };
@@ -52,7 +52,7 @@ public:
     // How fast a replayed track was asked to go (`,speed=` of --gps).
     const platform::ReplaySpeed& replaySpeed() const { return replaySpeed_; }
 
-private:
+  private:
     std::shared_ptr<platform::Environment> environment_;
     std::shared_ptr<platform::ManualRunLoop> manualRunLoop_;
     platform::ReplaySpeed replaySpeed_;

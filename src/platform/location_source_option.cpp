@@ -103,7 +103,7 @@ std::string defaultLocationSourceOption() {
 }
 
 std::optional<LocationSourceOption> parseLocationSourceOption(std::string_view text,
-                                                          std::string* error) {
+                                                              std::string* error) {
     const auto colon = text.find(':');
     const auto kind = text.substr(0, colon);
     const bool hasRest = colon != std::string_view::npos;
@@ -134,6 +134,11 @@ std::optional<LocationSourceOption> parseLocationSourceOption(std::string_view t
         return std::nullopt;
     }
     return source;
+}
+
+bool replaysRecordedFixes(const LocationSourceOption& source) {
+    return source.kind == LocationSourceOption::Kind::Replay ||
+           (source.kind == LocationSourceOption::Kind::Nmea && isNmeaLogFile(source.path));
 }
 
 std::shared_ptr<LocationService> makeLocationSource(const LocationSourceOption& source,

@@ -35,14 +35,19 @@ bool parseReplaySpeed(std::string_view text, ReplaySpeed& speed, std::string* er
 // The bundled track replayed in real time: what Quenta runs on when no source is chosen.
 std::string defaultLocationSourceOption();
 
-// Reads a `--gps` text in one of the forms above. Nothing (and why in `error`) for anything else: an
-// unknown kind, an option the kind does not take, a speed that is not a positive number or
+// Reads a `--gps` text in one of the forms above. Nothing (and why in `error`) for anything else:
+// an unknown kind, an option the kind does not take, a speed that is not a positive number or
 // "max", a baud rate a serial line cannot run at, a port outside 1-65535.
 std::optional<LocationSourceOption> parseLocationSourceOption(std::string_view text,
-                                                          std::string* error);
+                                                              std::string* error);
 
-// The source a `--gps` text names, its updates stopped. Null (and `error`) when a file it names cannot be
-// used; a device or gpsd that is not there yet is no error: the source reports it once started.
+// Whether the source replays recorded fixes (a GPX track, an NMEA log file) that end, rather
+// than reading live ones.
+bool replaysRecordedFixes(const LocationSourceOption& source);
+
+// The source a `--gps` text names, its updates stopped. Null (and `error`) when a file it names
+// cannot be used; a device or gpsd that is not there yet is no error: the source reports it once
+// started.
 std::shared_ptr<LocationService> makeLocationSource(const LocationSourceOption& source,
                                                     std::string* error);
 

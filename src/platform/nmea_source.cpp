@@ -88,9 +88,13 @@ std::optional<std::vector<TrackPoint>> loadNmeaLog(const std::filesystem::path& 
     return points;
 }
 
-std::shared_ptr<LocationService> makeNmeaSource(const NmeaOptions& options, std::string* error) {
+bool isNmeaLogFile(const std::filesystem::path& path) {
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(options.path, ec)) return NmeaDeviceSource::make(options);
+    return std::filesystem::is_regular_file(path, ec);
+}
+
+std::shared_ptr<LocationService> makeNmeaSource(const NmeaOptions& options, std::string* error) {
+    if (!isNmeaLogFile(options.path)) return NmeaDeviceSource::make(options);
     auto points = loadNmeaLog(options.path, error);
     if (!points) return nullptr;
     return TrackReplaySource::make(std::move(*points), options.speed,

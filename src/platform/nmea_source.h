@@ -32,6 +32,9 @@ std::optional<std::vector<TrackPoint>> loadNmeaLog(const std::filesystem::path& 
 // Whether the baud rate is one a serial device can be set to.
 bool isSupportedBaudRate(int baud);
 
+// Whether `path` is an NMEA log to replay (a regular file) rather than a device to read live.
+bool isNmeaLogFile(const std::filesystem::path& path);
+
 // The NMEA source for `options.path`: a regular file is read at once and replayed like a
 // recorded track (see TrackReplaySource); anything else (a serial device, a pseudo-terminal, a
 // pipe) is read live by an NmeaDeviceSource. Null (and `error`) when a log file cannot be used.

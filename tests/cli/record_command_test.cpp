@@ -76,6 +76,17 @@ TEST_F(RecordCommandTest, RecordsAReplayedTrackAsFastAsPossibleAndHistoryListsIt
     EXPECT_NE(text.out.find(saved["uuid"].get<std::string>()), std::string::npos) << text.out;
 }
 
+TEST_F(RecordCommandTest, AReplayedNmeaLogEndsAtItsEndWithTheLogsTimes) {
+    // 4 minutes at 5 m/s, as a receiver logged it: 1.2 km.
+    const auto log = cli_test::writeNmeaLog(directory / "run.nmea", 240, 5);
+    const auto result = quenta({"record", "--gps", log, "--speed", "max", "--json"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    const auto saved = nlohmann::json::parse(result.out);
+    EXPECT_NEAR(saved["kmDistance"].get<double>(), 1.19, 0.02);
+    EXPECT_NEAR(saved["duration"].get<double>(), 238, 3) << "the log's time, not the wall clock";
+    EXPECT_GE(saved["samples"].get<int>(), 235);
+}
+
 TEST_F(RecordCommandTest, AutoPauseLeavesAStandstillOutOfTheDuration) {
     const auto gps = track("stop.gpx", {{60, 4}, {120, 0}, {60, 4}});
     const auto without = quenta({"record", "--gps", gps, "--speed", "max", "--json"});
