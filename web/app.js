@@ -60,10 +60,6 @@ function sendView(screen, view, fields) {
   return send({ type: "view", screen, view, ...fields });
 }
 
-function number(value) {
-  return Number(value);
-}
-
 function screenAction(element, fields) {
   return send({ type: "screen", screen: screenOf(element), ...fields });
 }
@@ -80,39 +76,39 @@ function onClick(event) {
   const data = target.dataset;
   switch (data.act) {
     case "nav": send({ type: "nav", screen: screenOf(target), button: data.button }); break;
-    case "tap": screenAction(target, { op: "tap", section: number(data.section), row: number(data.index) }); break;
-    case "insert": screenAction(target, { op: "insert", section: number(data.section), row: number(data.index) }); break;
+    case "tap": screenAction(target, { op: "tap", section: Number(data.section), row: Number(data.index) }); break;
+    case "insert": screenAction(target, { op: "insert", section: Number(data.section), row: Number(data.index) }); break;
     case "delete":
       toggleDeleteConfirmation(null);
-      screenAction(target, { op: "delete", section: number(data.section), row: number(data.index) });
+      screenAction(target, { op: "delete", section: Number(data.section), row: Number(data.index) });
       break;
     case "askDelete": toggleDeleteConfirmation(data.key); scheduleRender(); break;
     case "move":
-      screenAction(target, { op: "move", section: number(data.section), row: number(data.index), toSection: number(data.section), toRow: number(data.to) });
+      screenAction(target, { op: "move", section: Number(data.section), row: Number(data.index), toSection: Number(data.section), toRow: Number(data.to) });
       break;
-    case "headerInfo": screenAction(target, { op: "headerInfo", section: number(data.section) }); break;
+    case "headerInfo": screenAction(target, { op: "headerInfo", section: Number(data.section) }); break;
     case "helpClose": screenAction(target, { op: "helpClose" }); break;
     case "pickerDone": cellEvent(target, "pickerDone"); break;
     case "cell": cellEvent(target, data.event); break;
     case "view": {
       const fields = { event: data.event };
-      if (data.index !== undefined) fields.index = number(data.index);
-      sendView(screenOf(target), number(data.view), fields);
+      if (data.index !== undefined) fields.index = Number(data.index);
+      sendView(screenOf(target), Number(data.view), fields);
       break;
     }
     case "drawingTap": {
       const box = target.getBoundingClientRect();
-      const x = ((event.clientX - box.left) * number(data.width)) / box.width;
-      const y = ((event.clientY - box.top) * number(data.height)) / box.height;
-      sendView(screenOf(target), number(data.view), { event: "tap", x, y });
+      const x = ((event.clientX - box.left) * Number(data.width)) / box.width;
+      const y = ((event.clientY - box.top) * Number(data.height)) / box.height;
+      sendView(screenOf(target), Number(data.view), { event: "tap", x, y });
       break;
     }
     case "alert": {
       const texts = [...target.closest(".alert").querySelectorAll("input[data-field]")].map((field) => field.value);
-      send({ type: "alert", id: number(data.id), button: number(data.index), texts });
+      send({ type: "alert", id: Number(data.id), button: Number(data.index), texts });
       break;
     }
-    case "sheet": send({ type: "sheet", id: number(data.id), button: number(data.index) }); break;
+    case "sheet": send({ type: "sheet", id: Number(data.id), button: Number(data.index) }); break;
   }
 }
 
@@ -131,7 +127,7 @@ async function onChange(event) {
   switch (data.act) {
     case "text": cellEvent(target, "text", { text: target.value }); break;
     case "slider": cellEvent(target, "slider", { value: Number(target.value) }); break;
-    case "pickerSelect": cellEvent(target, "pickerSelect", { component: number(data.component), row: Number(target.value) }); break;
+    case "pickerSelect": cellEvent(target, "pickerSelect", { component: Number(data.component), row: Number(target.value) }); break;
     case "pickerDay": if (target.value) cellEvent(target, "pickerDate", { day: target.value }); break;
     case "photo": {
       const file = target.files && target.files[0];
@@ -139,7 +135,7 @@ async function onChange(event) {
       const screen = screenOf(target);
       const data64 = await readFileAsBase64(file);
       target.value = "";
-      sendView(screen, number(data.view), { event: "photo", mime: file.type || "application/octet-stream", data: data64 });
+      sendView(screen, Number(data.view), { event: "photo", mime: file.type || "application/octet-stream", data: data64 });
       break;
     }
   }

@@ -1,34 +1,38 @@
 // Views drawn by libraries, brought up to date after each patch of the page: drawings (our own
 // display lists), charts (Chart.js), maps (Leaflet) and framed web pages. morphdom leaves their
 // insides alone; this file owns them.
-import { css } from "./dom.js";
+import { css, viewKey } from "./dom.js";
 import { drawView } from "./drawing.js";
 
 const charts = new WeakMap(); // element -> {chart, json}
 const maps = new WeakMap(); // element -> {map, route, markers, tiles, applied}
 const pages = new WeakMap(); // element -> {url, posted, loaded}
 
-function chartConfig(spec) {
+// Charts speak in the page's own face.
+if (window.Chart) {
   window.Chart.defaults.font.family = '"Quenta Sans", "DejaVu Sans", sans-serif';
   window.Chart.defaults.font.size = 13;
+}
+
+function chartConfig(chart) {
   const palette = ["#f26522", "#2e86ab", "#59a96a", "#f4a259"];
   return {
-    type: spec.type === "line" ? "line" : "bar",
+    type: chart.type === "line" ? "line" : "bar",
     data: {
-      labels: spec.labels || [],
-      datasets: (spec.series || []).map((series, i) => ({
+      labels: chart.labels || [],
+      datasets: (chart.series || []).map((series, i) => ({
         label: series.name, data: series.values,
         backgroundColor: series.color ? css(series.color) : palette[i % palette.length],
         borderColor: series.color ? css(series.color) : palette[i % palette.length],
-        borderWidth: spec.type === "line" ? 2 : 0, pointRadius: 0, tension: 0.2, spanGaps: true,
+        borderWidth: chart.type === "line" ? 2 : 0, pointRadius: 0, tension: 0.2, spanGaps: true,
       })),
     },
     options: {
       animation: false, responsive: true, maintainAspectRatio: false,
-      plugins: { legend: { display: (spec.series || []).length > 1 } },
+      plugins: { legend: { display: (chart.series || []).length > 1 } },
       scales: {
-        x: { title: { display: !!spec.xTitle, text: spec.xTitle || "" } },
-        y: { title: { display: !!spec.yTitle, text: spec.yTitle || "" }, min: spec.yMin ?? undefined, max: spec.yMax ?? undefined },
+        x: { title: { display: !!chart.xTitle, text: chart.xTitle || "" } },
+        y: { title: { display: !!chart.yTitle, text: chart.yTitle || "" }, min: chart.yMin ?? undefined, max: chart.yMax ?? undefined },
       },
     },
   };
@@ -131,7 +135,7 @@ export function updateLibraryViews(root, layers, scale, send) {
       for (const row of section.rows) if (row.view) views.push(row.view);
     }
     for (const view of views) {
-      const element = root.querySelector(`#v-${view.id}`);
+      const element = root.querySelector(`#${viewKey(view)}`);
       if (!element || view.hidden) continue;
       const sendEvent = (fields) => send(layer.screen.id, view.id, fields);
       if (view.kind === "drawing") drawView(element, view, scale);

@@ -92,6 +92,11 @@ void SMLaunchPadVC::buildSections() {
         item->setIcon(std::move(icon));
         return item;
     };
+    // A fixed row of the launch screen: a worded label and icon that lead to another screen.
+    auto fixedRow = [&row](int sectionTag, int tag, const char* labelKey, const char* iconKey) {
+        return row(kWidgetSmallSelect, sectionTag, tag, platform::localizedString(labelKey),
+                   platform::localizedString(iconKey));
+    };
     auto header = row(kWidgetHeaderGraphic, kSectionHeader, 0, "", kLogoImage);
     addSection(kSectionHeader, nullptr)->widgetArray().push_back(header);
 
@@ -130,22 +135,18 @@ void SMLaunchPadVC::buildSections() {
         shownActivities_.push_back(activity);
         history->widgetArray().push_back(item);
     }
-    history->widgetArray().push_back(row(kWidgetSmallSelect, kSectionHistory, kMoreHistoryTag,
-                                         platform::localizedString(kMoreHistoryKey),
-                                         platform::localizedString(kMoreHistoryIconKey)));
+    history->widgetArray().push_back(
+        fixedRow(kSectionHistory, kMoreHistoryTag, kMoreHistoryKey, kMoreHistoryIconKey));
 
     auto bests = addSection(kSectionPersonalBest, kPersonalBestHeaderKey);
-    bests->widgetArray().push_back(row(kWidgetSmallSelect, kSectionPersonalBest, 1,
-                                       platform::localizedString(kPersonalBestKey),
-                                       platform::localizedString(kPersonalBestIconKey)));
-    bests->widgetArray().push_back(row(kWidgetSmallSelect, kSectionPersonalBest, 2,
-                                       platform::localizedString(kSummaryReportKey),
-                                       platform::localizedString(kSummaryReportIconKey)));
+    bests->widgetArray().push_back(
+        fixedRow(kSectionPersonalBest, 1, kPersonalBestKey, kPersonalBestIconKey));
+    bests->widgetArray().push_back(
+        fixedRow(kSectionPersonalBest, 2, kSummaryReportKey, kSummaryReportIconKey));
 
     auto workouts = addSection(kSectionSetupWorkouts, kSetupWorkoutsHeaderKey);
-    workouts->widgetArray().push_back(row(kWidgetSmallSelect, kSectionSetupWorkouts, 1,
-                                          platform::localizedString(kIntervalTrainingKey),
-                                          platform::localizedString(kIntervalTrainingIconKey)));
+    workouts->widgetArray().push_back(
+        fixedRow(kSectionSetupWorkouts, 1, kIntervalTrainingKey, kIntervalTrainingIconKey));
 }
 
 void SMLaunchPadVC::viewWillAppear() {

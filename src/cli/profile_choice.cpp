@@ -9,6 +9,7 @@
 #include "data/activity_dao.h"
 #include "data/profile_dao.h"
 #include "data/sm_defaults.h"
+#include "platform/ascii_case.h"
 #include "platform/environment.h"
 
 namespace cli {
@@ -40,11 +41,7 @@ std::shared_ptr<SMActivityType> chooseActivityType(const std::shared_ptr<SMProfi
     std::vector<std::shared_ptr<SMActivityType>> types;
     for (auto& type : SMActivityDAO().getActivityTypesListWithProfile(profile))
         if (!type->deleted()) types.push_back(type);
-    auto lower = [](std::string text) {
-        std::transform(text.begin(), text.end(), text.begin(),
-                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-        return text;
-    };
+    const auto lower = platform::asciiLowercase;
     if (!wanted && !types.empty()) return types.front();
     for (const auto& type : types) {
         if (lower(activityTypeText(type)) == lower(wanted.value_or("")) ||

@@ -7,6 +7,7 @@
 #include "formats/exported_activity.h"
 #include "formats/gpx_writer.h"
 #include "formats/tcx_writer.h"
+#include "platform/ascii_case.h"
 #include "platform/atomic_file.h"
 #include "platform/iso8601.h"
 
@@ -25,9 +26,7 @@ std::string fileNameTime(platform::Date time) {
 }  // namespace
 
 std::optional<ExportFormat> exportFormatNamed(std::string_view name) {
-    std::string lower(name);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const auto lower = platform::asciiLowercase(std::string(name));
     if (lower == "gpx") return ExportFormat::Gpx;
     if (lower == "tcx") return ExportFormat::Tcx;
     return std::nullopt;

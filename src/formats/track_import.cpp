@@ -10,6 +10,7 @@
 #include "formats/imported_activity.h"
 #include "formats/track_identity.h"
 #include "formats/track_intake.h"
+#include "platform/ascii_case.h"
 #include "platform/file_text.h"
 #include "platform/track_checks.h"
 
@@ -19,12 +20,6 @@ namespace {
 
 // A finished activity needs a start and an end; a recording always stores two samples at least.
 constexpr std::size_t kFewestSamples = 2;
-
-std::string lowerCase(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
 
 // Words other programs write for the kinds of activity every profile starts with.
 const std::map<std::string, std::string>& seededTypeWords() {
@@ -66,11 +61,11 @@ std::shared_ptr<SMActivityType> activityTypeForTrack(const std::string& fileType
     for (auto& type : SMActivityDAO().getActivityTypesListWithProfile(profile))
         if (!type->deleted()) types.push_back(std::move(type));
     if (types.empty()) return nullptr;
-    std::string wanted = lowerCase(fileType);
+    std::string wanted = platform::asciiLowercase(fileType);
     if (const auto word = seededTypeWords().find(wanted); word != seededTypeWords().end())
         wanted = word->second;
     for (const auto& type : types) {
-        if (lowerCase(type->label().value_or("")) == wanted) return type;
+        if (platform::asciiLowercase(type->label().value_or("")) == wanted) return type;
     }
     return types.front();
 }

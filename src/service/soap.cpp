@@ -5,6 +5,7 @@
 #include <climits>
 #include <functional>
 
+#include "platform/ascii_case.h"
 #include "platform/crypto.h"
 #include "platform/date_format.h"
 #include "service/soap_object.h"
@@ -16,12 +17,6 @@ constexpr const char* kXmlSchema = "http://www.w3.org/2001/XMLSchema";
 constexpr const char* kSoapEnvelope = "http://schemas.xmlsoap.org/soap/envelope/";
 constexpr const char* kDatePattern = "yyyy-MM-dd'T'HH:mm:ss.SSS";
 constexpr const char* kDateLocale = "en_US";
-
-std::string lowercase(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
 
 std::size_t skipBlanks(const std::string& text) {
     std::size_t at = 0;
@@ -252,8 +247,8 @@ bool Soap::boolValue(const std::string& text) {
 }
 
 SoapValue Soap::convert(const std::string& text, const std::string& typeName) {
-    const std::string type = lowercase(typeName);
-    if (type == "bool") return lowercase(text) == "true";
+    const std::string type = platform::asciiLowercase(typeName);
+    if (type == "bool") return platform::asciiLowercase(text) == "true";
     if (type == "int" || type == "long") return intValue(text);
     if (type == "double") return doubleValue(text);
     if (type == "float") return static_cast<float>(doubleValue(text));
@@ -287,7 +282,7 @@ SoapValue dictionaryForm(const platform::xml::Node& node) {
 }  // namespace
 
 SoapValue Soap::deserialize(const platform::xml::Node& node) {
-    std::string type = lowercase(getNodeValue(node, "type").value_or(""));
+    std::string type = platform::asciiLowercase(getNodeValue(node, "type").value_or(""));
     if (const auto colon = type.find(':'); colon != std::string::npos) type.erase(0, colon + 1);
     if (type.empty())
         return node.childCount() > 0 ? dictionaryForm(node) : SoapValue(node.stringValue());

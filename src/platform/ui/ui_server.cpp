@@ -10,6 +10,7 @@
 #include <map>
 #include <sstream>
 
+#include "platform/ascii_case.h"
 #include "platform/crypto.h"
 #include "platform/log.h"
 #include "platform/ui/image_set.h"
@@ -58,19 +59,14 @@ std::string contentTypeOf(const std::filesystem::path& path) {
     return found == types.end() ? "application/octet-stream" : found->second;
 }
 
-std::string lowercase(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
-
 // The host of a Host header value: "[::1]:8080" is "::1", "Example.org:80" is "example.org".
 std::string hostOf(const std::string& header) {
     if (!header.empty() && header.front() == '[') {
         const auto close = header.find(']');
-        return close == std::string::npos ? std::string() : lowercase(header.substr(1, close - 1));
+        return close == std::string::npos ? std::string()
+                                          : platform::asciiLowercase(header.substr(1, close - 1));
     }
-    return lowercase(header.substr(0, header.find(':')));
+    return platform::asciiLowercase(header.substr(0, header.find(':')));
 }
 
 bool isAddressLiteral(const std::string& host) {
@@ -130,7 +126,7 @@ bool UiServer::isLoopbackHost(const std::string& host) {
 bool UiServer::acceptsHost(const std::string& hostHeader) const {
     const auto host = hostOf(hostHeader);
     if (host.empty()) return false;
-    if (isLoopbackHost(host) || host == lowercase(options_.host)) return true;
+    if (isLoopbackHost(host) || host == platform::asciiLowercase(options_.host)) return true;
     // Listening on every address, the machine may be reached by any of its addresses. A name is
     // refused still: only a name can be re-pointed at this machine by someone else's DNS.
     const bool wildcard = options_.host == "0.0.0.0" || options_.host == "::";
@@ -152,8 +148,8 @@ void UiServer::installRoutes() {
     };
     server_->set_keep_alive_timeout(2);
     server_->set_payload_max_length(kMaxActionBytes);
-    server_->set_default_headers({{"X-Content-Type-Options", "nosniff"},
-                                  {"Cache-Control", "no-cache"}});
+    server_->set_default_headers(
+        {{"X-Content-Type-Options", "nosniff"}, {"Cache-Control", "no-cache"}});
 
     server_->set_pre_routing_handler(
         [this](const httplib::Request& request, httplib::Response& response) {
@@ -163,7 +159,8 @@ void UiServer::installRoutes() {
             }
             std::string offered = request.get_header_value(kTokenHeader);
             if (offered.empty()) offered = request.get_param_value("token");
-            if (offered.empty()) offered = cookieValue(request.get_header_value("Cookie"), kTokenCookie);
+            if (offered.empty())
+                offered = cookieValue(request.get_header_value("Cookie"), kTokenCookie);
             if (authorized(offered)) {
                 if (requiresToken_ && request.has_param("token")) {
                     response.set_header("Set-Cookie", std::string(kTokenCookie) + "=" + token_ +
@@ -202,13 +199,15 @@ void UiServer::installRoutes() {
     });
 
     server_->Post("/action", [this](const httplib::Request& request, httplib::Response& response) {
-        const auto type = lowercase(request.get_header_value("Content-Type"));
+        const auto type = platform::asciiLowercase(request.get_header_value("Content-Type"));
         if (type.substr(0, type.find(';')) != "application/json") {
             refuse(response, 415, "an action is sent as application/json");
             return;
         }
         const auto origin = request.get_header_value("Origin");
-        if (!origin.empty() && lowercase(origin) != "http://" + lowercase(request.get_header_value("Host"))) {
+        if (!origin.empty() &&
+            platform::asciiLowercase(origin) !=
+                "http://" + platform::asciiLowercase(request.get_header_value("Host"))) {
             refuse(response, 403, "actions come only from Quenta's own page");
             return;
         }
@@ -238,33 +237,33 @@ void UiServer::installRoutes() {
 }
 
 void UiServer::installFileRoutes() {
-    server_->Get(R"(/images/([^/]+))", [](const httplib::Request& request,
-                                          httplib::Response& response) {
-        const std::string name = request.matches[1];
-        const auto file = imageFile(name);
-        const auto content = file ? readFile(*file) : std::nullopt;
-        if (!content) {
-            log("ui server: no image named " + name);
-            refuse(response, 404, "no such image");
-            return;
-        }
-        response.set_content(*content, contentTypeOf(*file));
-    });
+    server_->Get(R"(/images/([^/]+))",
+                 [](const httplib::Request& request, httplib::Response& response) {
+                     const std::string name = request.matches[1];
+                     const auto file = imageFile(name);
+                     const auto content = file ? readFile(*file) : std::nullopt;
+                     if (!content) {
+                         log("ui server: no image named " + name);
+                         refuse(response, 404, "no such image");
+                         return;
+                     }
+                     response.set_content(*content, contentTypeOf(*file));
+                 });
 
-    server_->Get(R"(/vendor/([^/]+))", [this](const httplib::Request& request,
-                                              httplib::Response& response) {
-        const auto found = vendorFiles().find(request.matches[1]);
-        const auto path = found == vendorFiles().end()
-                              ? std::filesystem::path()
-                              : options_.nodeModules / found->second;
-        const auto content = path.empty() ? std::nullopt : readFile(path);
-        if (!content) {
-            if (!path.empty()) log("ui server: " + path.string() + " is missing; run scripts/setup");
-            refuse(response, 404, "no such library");
-            return;
-        }
-        response.set_content(*content, contentTypeOf(path));
-    });
+    server_->Get(
+        R"(/vendor/([^/]+))", [this](const httplib::Request& request, httplib::Response& response) {
+            const auto found = vendorFiles().find(request.matches[1]);
+            const auto path = found == vendorFiles().end() ? std::filesystem::path()
+                                                           : options_.nodeModules / found->second;
+            const auto content = path.empty() ? std::nullopt : readFile(path);
+            if (!content) {
+                if (!path.empty())
+                    log("ui server: " + path.string() + " is missing; run scripts/setup");
+                refuse(response, 404, "no such library");
+                return;
+            }
+            response.set_content(*content, contentTypeOf(path));
+        });
 
     server_->set_file_extension_and_mimetype_mapping("webmanifest", "application/manifest+json");
     if (!options_.webRoot.empty() && !server_->set_mount_point("/", options_.webRoot.string())) {
