@@ -2,7 +2,7 @@
 // adding one sample and saving it to an activity that already holds 20,000 samples, and
 // fetching a 20,000-sample segment in capture order from a fresh context and from one that
 // has it loaded. BM_LoadedSamplesMemory reports the resident memory 100,000 loaded samples
-// take, as the counter "MiB"; BM_DiscardActivityOf20000Samples how long discarding a long
+// take, as the counter "MiB" (of which "file_MiB" are pages of the store file SQLite maps); BM_DiscardActivityOf20000Samples how long discarding a long
 // recording takes; BM_OpenStoreOf500000Samples how long opening (and checking) a large store
 // takes.
 
@@ -58,12 +58,17 @@ Track makeTrack(int samples) {
     return track;
 }
 
-double residentMiB() {
+struct Resident {
+    double total = 0;  // MiB
+    double file = 0;   // MiB of it that are pages of mapped files (the store file among them)
+};
+
+Resident residentMiB() {
     std::ifstream statm("/proc/self/statm");
-    long pages = 0, resident = 0;
-    statm >> pages >> resident;
-    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) /
-           (1024.0 * 1024.0);
+    long pages = 0, resident = 0, shared = 0;
+    statm >> pages >> resident >> shared;
+    const double pageMiB = static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+    return {static_cast<double>(resident) * pageMiB, static_cast<double>(shared) * pageMiB};
 }
 
 void BM_AddSampleAndSave(benchmark::State& state) {
@@ -134,12 +139,14 @@ BENCHMARK(BM_DiscardActivityOf20000Samples)->Unit(benchmark::kMillisecond)->Iter
 void BM_LoadedSamplesMemory(benchmark::State& state) {
     auto track = makeTrack(100'000);
     for (auto _ : state) {
-        const double before = residentMiB();
+        const Resident before = residentMiB();
         auto context = SMCoreDataContext::createContext();
         auto samples = context->fetch<SMGPSData>(
             data::Predicate::where("activity", data::Comparison::Equal, track.activity->objectID()),
             {{"timecaptured", true}});
-        state.counters["MiB"] = residentMiB() - before;
+        const Resident after = residentMiB();
+        state.counters["MiB"] = after.total - before.total;
+        state.counters["file_MiB"] = after.file - before.file;
         state.counters["samples"] = static_cast<double>(samples.size());
     }
 }

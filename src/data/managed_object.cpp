@@ -146,10 +146,13 @@ void ManagedObject::setObjectAt(std::size_t attribute,
 std::vector<std::shared_ptr<ManagedObject>> ManagedObject::relatedObjects(
     EntityKind source, std::size_t foreignKey) const {
     if (!context_ || objectID_ == 0) return {};
-    const auto& attribute = ObjectModel::shared().entity(source).attributes[foreignKey];
-    FetchRequest request{source, Predicate(), {}};
-    request.predicate = Predicate().andWhere(attribute.name, Comparison::Equal, objectID_);
-    return context_->executeFetchRequest(request);
+    ObjectContext* context = context_;
+    context->processPendingMerges();
+    // Resolved here: the attribute is known by position and needs no look-up by name.
+    ResolvedRequest request;
+    request.entity = &ObjectModel::shared().entity(source);
+    request.conditions.push_back({foreignKey, Comparison::Equal, Value(objectID_)});
+    return context->fetchResolved(request, nullptr);
 }
 
 void ManagedObject::linkRelated(const std::shared_ptr<ManagedObject>& member,

@@ -74,6 +74,25 @@ void appendKey(std::string& key, const Value& value) {
     key += ';';
 }
 
+// A request with its values, as the key of its cached matches: every part that changes the
+// SQL or its parameters, in a form no other request shares. Cheaper to make than the SQL, which
+// a request answered from the cache never needs.
+std::string requestKey(const ResolvedRequest& request) {
+    std::string key(1, static_cast<char>(request.entity->kind));
+    for (const auto& condition : request.conditions) {
+        key += static_cast<char>(condition.attribute);
+        key += static_cast<char>(condition.comparison);
+        appendKey(key, condition.value);
+    }
+    // Attribute positions are below 64: this mark cannot be read as one.
+    key += '|';
+    for (const auto& sort : request.sorts) {
+        key += static_cast<char>(sort.attribute);
+        key += sort.ascending ? 'a' : 'd';
+    }
+    return key;
+}
+
 void removeFrom(std::vector<std::shared_ptr<ManagedObject>>& list, const ManagedObject* object) {
     std::erase_if(list, [object](const auto& entry) { return entry.get() == object; });
 }
@@ -349,13 +368,19 @@ std::vector<std::shared_ptr<ManagedObject>> ObjectContext::fetchResolved(
         result.push_back(object);
     };
     try {
-        std::vector<const Value*> parameters;
-        const std::string sql = whereClause(request, parameters) + orderByClause(request);
-        std::string cacheKey = entity.name + sql;
-        for (const auto* parameter : parameters) appendKey(cacheKey, *parameter);
-        const auto& stored = storedMatches(entity, sql, parameters, cacheKey);
-        result.reserve(stored.size());
-        for (const auto& object : stored) include(object);
+        const std::string cacheKey = requestKey(request);
+        const std::vector<std::shared_ptr<ManagedObject>>* stored = nullptr;
+        if (connection_->dataVersion() == matchCacheDataVersion_) {
+            if (auto cached = matchCache_.find(cacheKey); cached != matchCache_.end())
+                stored = &cached->second;
+        }
+        if (!stored) {
+            std::vector<const Value*> parameters;
+            const std::string sql = whereClause(request, parameters) + orderByClause(request);
+            stored = &storedMatches(entity, sql, parameters, cacheKey);
+        }
+        result.reserve(stored->size());
+        for (const auto& object : *stored) include(object);
     } catch (const std::exception& exception) {
         const std::string reason = noteFailure(exception);
         if (error) *error = reason;

@@ -229,6 +229,61 @@ TEST_F(ObjectContextTest, PredicatesTreatAbsentValuesLikeTheStoreDoes) {
     }
 }
 
+// A repeated request is answered from what the context found before; requests that differ in
+// any part (entity, attribute, comparison, value, absent value, sort order) must never take
+// each other's answers, however often and in whatever order they are asked.
+TEST_F(ObjectContextTest, RepeatedRequestsKeepTheirOwnAnswers) {
+    auto shared = context();
+    auto early = insertActivity(*shared, "early", 100);
+    insertActivity(*shared, "late", 200);
+    early->setEndTime(platform::Date(150));
+    for (double start : {100.0, 200.0}) {
+        auto segment = shared->insertNewObject<SMTimedSegment>();
+        segment->setUuid("segment-" + std::to_string(static_cast<int>(start)));
+        segment->setStartTime(platform::Date(start));
+    }
+    ASSERT_TRUE(shared->save());
+
+    struct Case {
+        data::FetchRequest request;
+        std::vector<std::string> expected;  // uuids
+    };
+    const auto at = [](double seconds) { return platform::Date(seconds); };
+    const std::vector<Case> cases = {
+        {{SMActivity::kEntity, Predicate::where("startTime", Comparison::Less, at(150)), {}},
+         {"early-uuid"}},
+        {{SMActivity::kEntity, Predicate::where("startTime", Comparison::Greater, at(150)), {}},
+         {"late-uuid"}},
+        {{SMActivity::kEntity, Predicate::where("startTime", Comparison::Less, at(250)), {}},
+         {"early-uuid", "late-uuid"}},
+        {{SMActivity::kEntity, Predicate::where("startTime", Comparison::LessOrEqual, at(100)),
+          {}},
+         {"early-uuid"}},
+        {{SMActivity::kEntity, Predicate::where("endTime", Comparison::Equal, data::Value()), {}},
+         {"late-uuid"}},
+        {{SMActivity::kEntity, Predicate::where("endTime", Comparison::NotEqual, data::Value()),
+          {}},
+         {"early-uuid"}},
+        {{SMActivity::kEntity, Predicate::where("label", Comparison::Equal, "late"), {}},
+         {"late-uuid"}},
+        {{SMActivity::kEntity, Predicate(), {{"startTime", false}}}, {"late-uuid", "early-uuid"}},
+        {{SMActivity::kEntity, Predicate(), {{"startTime", true}}}, {"early-uuid", "late-uuid"}},
+        {{SMTimedSegment::kEntity, Predicate::where("startTime", Comparison::Less, at(150)), {}},
+         {"segment-100"}},
+        {{SMTimedSegment::kEntity, Predicate(), {{"startTime", false}}},
+         {"segment-200", "segment-100"}},
+    };
+    for (int round = 0; round < 2; ++round) {
+        for (const auto& [request, expected] : cases) {
+            std::vector<std::string> uuids;
+            for (const auto& object : shared->executeFetchRequest(request)) {
+                uuids.push_back(object->uuid());
+            }
+            EXPECT_EQ(uuids, expected) << "round " << round << ", first expected " << expected[0];
+        }
+    }
+}
+
 TEST_F(ObjectContextTest, UnknownAttributeIsAnErrorNotACrash) {
     std::string error;
     auto result =
