@@ -2,9 +2,9 @@
 // adding one sample and saving it to an activity that already holds 20,000 samples, and
 // fetching a 20,000-sample segment in capture order from a fresh context and from one that
 // has it loaded. BM_LoadedSamplesMemory reports the resident memory 100,000 loaded samples
-// take, as the counter "MiB" (of which "file_MiB" are pages of the store file SQLite maps); BM_DiscardActivityOf20000Samples how long discarding a long
-// recording takes; BM_OpenStoreOf500000Samples how long opening (and checking) a large store
-// takes.
+// take, as the counter "MiB" (of which "file_MiB" are pages of the store file SQLite maps);
+// BM_DiscardActivityOf20000Samples how long discarding a long recording takes;
+// BM_OpenStoreOf500000Samples how long opening (and checking) a large store takes.
 
 #include <benchmark/benchmark.h>
 
