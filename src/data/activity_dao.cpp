@@ -1,7 +1,6 @@
 #include "data/activity_dao.h"
 
-#include <algorithm>
-#include <cctype>
+#include <unicode/unistr.h>
 
 #include "data/new_record.h"
 #include "data/profile_dao.h"
@@ -21,6 +20,13 @@ std::shared_ptr<T> insertWithUuid(const std::string& uuid) {
     auto record = context()->insertNewObject<T>();
     record->setUuid(uuid);
     return record;
+}
+
+// Names of activity types are told apart regardless of letter case, in every script.
+std::string unicodeUpperCase(const std::string& text) {
+    std::string upper;
+    icu::UnicodeString::fromUTF8(text).toUpper().toUTF8String(upper);
+    return upper;
 }
 
 Predicate notDeletedOf(const std::shared_ptr<SMProfile>& profile) {
@@ -160,36 +166,36 @@ std::shared_ptr<SMActivityType> SMActivityDAO::createActivityTypeWithProfile(
 
 std::shared_ptr<SMActivityType> SMActivityDAO::saveActivityTypeWithLabel(
     const std::string& label, const std::shared_ptr<SMProfile>& profile) {
-    auto upper = [](std::string text) {
-        std::transform(text.begin(), text.end(), text.begin(),
-                       [](unsigned char c) { return std::toupper(c); });
-        return text;
-    };
+    const auto types = getActivityTypesListWithProfile(profile);
+    const std::string wanted = unicodeUpperCase(label);
+
+    // A type of that name comes back before anything is renamed, so that no two types ever
+    // share a name, whatever their creation order.
+    for (const auto& type : types) {
+        if (unicodeUpperCase(type->label().value_or(std::string())) != wanted) continue;
+        type->setDeleted(false);
+        type->setLastUpdatedTime(data::currentTime());
+        saveUpdates();
+        return type;
+    }
+
     const auto& defaults = *platform::env().defaults;
-    const bool renaming = defaults.boolForKey(kCanEditNameKey);
+    auto created = createActivityTypeWithProfile(profile);
+    created->setLabel(label);
     const auto renamedUuid = defaults.stringForKey(kActivityUuidKey);
-    for (const auto& type : getActivityTypesListWithProfile(profile)) {
-        if (upper(type->label().value_or(std::string())) == upper(label)) {
-            type->setDeleted(false);
-            type->setLastUpdatedTime(data::currentTime());
-            saveUpdates();
-            return type;
-        }
-        if (renaming && renamedUuid && type->uuid() == *renamedUuid) {
-            auto replacement = createActivityTypeWithProfile(profile);
-            replacement->setLabel(label);
-            replacement->setLastUpdatedTime(defaults.dateForKey(kLastUpdatedKey));
+    if (defaults.boolForKey(kCanEditNameKey) && renamedUuid) {
+        for (const auto& type : types) {
+            if (type->uuid() != *renamedUuid) continue;
+            if (const auto updated = defaults.dateForKey(kLastUpdatedKey))
+                created->setLastUpdatedTime(*updated);
             // Activities recorded with the old type keep a type: the one that replaces it.
-            for (const auto& activity : type->activities()) activity->setActivityType(replacement);
+            for (const auto& activity : type->activities()) activity->setActivityType(created);
             context()->deleteObject(type);
-            saveUpdates();
-            return replacement;
+            break;
         }
     }
-    auto added = createActivityTypeWithProfile(profile);
-    added->setLabel(label);
     saveUpdates();
-    return added;
+    return created;
 }
 
 std::shared_ptr<SMActivity> SMActivityDAO::createActivityWithUuid(const std::string& uuid) {

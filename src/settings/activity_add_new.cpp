@@ -1,23 +1,10 @@
 #include "settings/activity_add_new.h"
 
-#include <unicode/unistr.h>
-
 #include "data/activity_dao.h"
-#include "data/object_context.h"
 #include "forms/ui_alerts.h"
 #include "platform/environment.h"
 #include "platform/ui/navigation_controller.h"
 #include "settings/activity_type_keys.h"
-
-namespace {
-
-std::string upperCased(const std::string& text) {
-    std::string upper;
-    icu::UnicodeString::fromUTF8(text).toUpper().toUTF8String(upper);
-    return upper;
-}
-
-}  // namespace
 
 SMActivityAddNew::SMActivityAddNew() : profileInContext_(SMActivityDAO().getCurrentProfile()) {
     const auto& defaults = *platform::env().defaults;
@@ -62,40 +49,6 @@ void SMActivityAddNew::rightButtonPressed() {
                                        platform::localizedString(kValidationButtonKey));
         return;
     }
-    saveActivityType(addNewActivityType_->value());
+    SMActivityDAO().saveActivityTypeWithLabel(addNewActivityType_->value(), profileInContext_);
     goBack();
-}
-
-void SMActivityAddNew::saveActivityType(const std::string& name) {
-    SMActivityDAO dao;
-    const auto types = dao.getActivityTypesListWithProfile(profileInContext_);
-    const auto now = platform::env().clock->now();
-    const std::string wanted = upperCased(name);
-
-    // A type of that name, in any case, comes back before anything is renamed, so that no two
-    // types ever share a name whatever their creation order.
-    for (const auto& type : types) {
-        if (upperCased(type->label().value_or("")) != wanted) continue;
-        type->setDeleted(false);
-        type->setLastUpdatedTime(now);
-        dao.saveUpdates();
-        return;
-    }
-
-    const auto& defaults = *platform::env().defaults;
-    const auto renamedUuid = defaults.stringForKey(kActivityUuidKey);
-    auto created = dao.createActivityTypeWithProfile(profileInContext_);
-    created->setLabel(name);
-    if (renaming_ && renamedUuid) {
-        for (const auto& type : types) {
-            if (type->uuid() != *renamedUuid) continue;
-            if (auto updated = defaults.dateForKey(kLastUpdatedKey))
-                created->setLastUpdatedTime(*updated);
-            // The recorded activities keep their type under its new name.
-            for (const auto& activity : type->activities()) activity->setActivityType(created);
-            if (auto* context = type->managedObjectContext()) context->deleteObject(type);
-            break;
-        }
-    }
-    dao.saveUpdates();
 }

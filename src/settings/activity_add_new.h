@@ -7,10 +7,8 @@
 #include "platform/ui/alert_view.h"
 
 // The editor that adds an activity type or renames the one the list chose (the list passes it
-// through the application-wide entries of activity_type_keys.h). Names are unique regardless of
-// letter case: saving a name that some type of the profile already has (deleted or not) brings
-// that type back instead. A rename replaces the type record by a new one, which takes over the
-// old type's activities. Main thread only.
+// through the application-wide entries of activity_type_keys.h), saving by the data access
+// object's one rule for type names. Main thread only.
 class SMActivityAddNew : public SMWidgetRenderVC {
   public:
     static constexpr const char* kEditTitle = "Edit Activity";
@@ -34,8 +32,6 @@ class SMActivityAddNew : public SMWidgetRenderVC {
     void rightButtonPressed() override;
 
   private:
-    // Revives the type of that name, renames the chosen type or adds a new one, and saves.
-    void saveActivityType(const std::string& name);
     void goBack();
 
     std::shared_ptr<SMProfile> profileInContext_;

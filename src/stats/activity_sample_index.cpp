@@ -1,7 +1,11 @@
 #include "stats/activity_sample_index.h"
 
 #include <algorithm>
+#include <any>
 #include <variant>
+
+#include "data/core_data_context.h"
+#include "platform/environment.h"
 
 namespace stats {
 
@@ -46,12 +50,26 @@ void SegmentSamples::insert(const SampleReading& sample) {
     }
 }
 
+ActivitySampleIndex::ActivitySampleIndex() {
+    if (!platform::Environment::isInstalled() || !platform::env().notifications) return;
+    saves_ = platform::env().notifications->addObserver(
+        data::kObjectContextDidSaveNotification, [this](const platform::Notification& note) {
+            // Another thread's save concerns that thread's context and records.
+            if (std::this_thread::get_id() != ownerThread_) return;
+            using Info = std::shared_ptr<const data::ContextDidSaveInfo>;
+            if (const auto* info = std::any_cast<Info>(&note.object); info && *info) {
+                noteSave(**info);
+            }
+        });
+}
+
 void ActivitySampleIndex::clear() {
     activityID_ = 0;
     newestCapture_.reset();
-    idsAtNewestCapture_.clear();
+    heldIDs_.clear();
     segments_.clear();
     sampleCount_ = 0;
+    needsFullReading_ = false;
 }
 
 void ActivitySampleIndex::refresh(SMActivityDAO& dao, const std::shared_ptr<SMActivity>& activity,
@@ -60,7 +78,7 @@ void ActivitySampleIndex::refresh(SMActivityDAO& dao, const std::shared_ptr<SMAc
         clear();
         return;
     }
-    if (activity->objectID() != activityID_) {
+    if (activity->objectID() != activityID_ || needsFullReading_) {
         clear();
         activityID_ = activity->objectID();
         for (const auto& sample : dao.getOrderGPSDataForActivity(activity, true)) take(*sample);
@@ -85,23 +103,54 @@ const SegmentSamples* ActivitySampleIndex::samplesOf(const SMTimedSegment& segme
     return found == segments_.end() ? nullptr : &found->second;
 }
 
+bool ActivitySampleIndex::holds(std::int64_t sampleID) const {
+    return std::binary_search(heldIDs_.begin(), heldIDs_.end(), sampleID);
+}
+
 void ActivitySampleIndex::take(const SMGPSData& sample) {
-    const auto captured = sample.timecaptured();
-    if (captured && captured == newestCapture_ && idsAtNewestCapture_.count(sample.objectID())) {
-        return;
+    // The reading by capture time brings the samples of the newest instant again.
+    if (holds(sample.objectID())) return;
+    if (heldIDs_.empty() || heldIDs_.back() < sample.objectID()) {
+        heldIDs_.push_back(sample.objectID());
+    } else {
+        heldIDs_.insert(std::lower_bound(heldIDs_.begin(), heldIDs_.end(), sample.objectID()),
+                        sample.objectID());
     }
     ++sampleCount_;
     // Stored lists hold only samples with a capture time: they are read by time.
+    const auto captured = sample.timecaptured();
     if (!captured) return;
-    if (!newestCapture_ || *captured > *newestCapture_) {
-        newestCapture_ = captured;
-        idsAtNewestCapture_.clear();
-    }
-    if (*captured == *newestCapture_) idsAtNewestCapture_.insert(sample.objectID());
+    if (!newestCapture_ || *captured > *newestCapture_) newestCapture_ = captured;
     const auto segment = relatedID(sample, SMGPSData::kTimedSegment);
     if (!segment) return;
     segments_[*segment].insert({*captured, sample.objectID(), sample.distance(), sample.altitude(),
                                 sample.horizontalAccuracy(), sample.verticalAccuracy()});
+}
+
+void ActivitySampleIndex::noteSave(const data::ContextDidSaveInfo& info) {
+    if (activityID_ == 0 || needsFullReading_) return;
+    auto isSample = [](const data::SavedObject& saved) {
+        return saved.entity == SMGPSData::kEntity;
+    };
+    for (const auto& saved : info.deleted) {
+        if (isSample(saved) && holds(saved.objectID)) needsFullReading_ = true;
+    }
+    for (const auto& saved : info.updated) {
+        if (isSample(saved) && escapesReading(saved, true)) needsFullReading_ = true;
+    }
+    for (const auto& saved : info.inserted) {
+        if (isSample(saved) && escapesReading(saved, false)) needsFullReading_ = true;
+    }
+}
+
+bool ActivitySampleIndex::escapesReading(const data::SavedObject& saved, bool updated) const {
+    if (holds(saved.objectID)) return updated;
+    const auto object =
+        SMCoreDataContext::getSharedDataContext()->objectWithID(SMGPSData::kEntity, saved.objectID);
+    if (!object || relatedID(*object, SMGPSData::kActivity) != activityID_) return false;
+    const auto captured = static_cast<const SMGPSData&>(*object).timecaptured();
+    if (!captured) return true;
+    return newestCapture_ && *captured < *newestCapture_;
 }
 
 void ActivitySampleIndex::forgetSegmentsOtherThan(

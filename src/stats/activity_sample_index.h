@@ -4,14 +4,16 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <thread>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "data/activity.h"
 #include "data/activity_dao.h"
+#include "data/object_context.h"
 #include "data/timed_segment.h"
 #include "platform/date.h"
+#include "platform/notification_center.h"
 
 namespace stats {
 
@@ -55,13 +57,21 @@ class SegmentSamples {
 
 // Every stored sample of one activity, grouped by timed segment, kept up to date by reading
 // only what was stored since the last look: a pass costs a query for the newest samples however
-// many are stored. Samples are expected to be stored in capture order; one stored with an
-// earlier capture time than the newest already seen is taken in at the next full reading
-// (`clear`, or another activity). Main thread only, like the context whose records it reads.
+// many are stored. The saves of the thread's contexts are watched for what that reading cannot
+// see: a sample stored with a capture time before the newest one already seen (a receiver that
+// corrects its clock), and a sample changed or deleted after it was read. Either makes the next
+// refresh read the whole activity again. Saves made on other threads reach this thread's context
+// as merges, which post nothing, and are not seen. Main thread only, like the context whose
+// records it reads.
 class ActivitySampleIndex {
   public:
-    // Takes in what was stored for `activity` since the last call (everything after `clear` or
-    // when the activity changes) and forgets the samples of segments no longer in `segments`.
+    ActivitySampleIndex();
+    ActivitySampleIndex(const ActivitySampleIndex&) = delete;
+    ActivitySampleIndex& operator=(const ActivitySampleIndex&) = delete;
+
+    // Takes in what was stored for `activity` since the last call (everything after `clear`,
+    // when the activity changes or when a save has touched samples already read) and forgets
+    // the samples of segments no longer in `segments`.
     void refresh(SMActivityDAO& dao, const std::shared_ptr<SMActivity>& activity,
                  const std::vector<std::shared_ptr<SMTimedSegment>>& segments);
     // Takes in one sample of `activity` that the caller has just made, without reading the
@@ -76,13 +86,20 @@ class ActivitySampleIndex {
 
   private:
     void take(const SMGPSData& sample);
+    bool holds(std::int64_t sampleID) const;
     void forgetSegmentsOtherThan(const std::vector<std::shared_ptr<SMTimedSegment>>& segments);
+    void noteSave(const data::ContextDidSaveInfo& info);
+    // A sample saved as new or changed that the reading by capture time will not bring in.
+    bool escapesReading(const data::SavedObject& saved, bool updated) const;
 
     std::int64_t activityID_ = 0;
     std::optional<platform::Date> newestCapture_;
-    std::unordered_set<std::int64_t> idsAtNewestCapture_;
+    std::vector<std::int64_t> heldIDs_;  // ascending: record IDs grow as samples are made
     std::unordered_map<std::int64_t, SegmentSamples> segments_;  // by segment record ID
     std::size_t sampleCount_ = 0;
+    bool needsFullReading_ = false;
+    std::thread::id ownerThread_ = std::this_thread::get_id();
+    platform::ObserverToken saves_;
 };
 
 }  // namespace stats

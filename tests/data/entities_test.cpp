@@ -104,4 +104,62 @@ TEST_F(EntitiesTest, AddingAnActivityTypeRevivesRenamesOrAdds) {
     EXPECT_EQ(storedRowCount("SMActivityType"), 3);
 }
 
+// Adding or renaming never leaves two types of one name: the type that already has the name
+// comes back, whether it was made before or after the renamed one and in whatever script.
+TEST_F(EntitiesTest, ActivityTypeNamesStayUniqueWhateverTheOrderOrCase) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> labels;  // made in this order
+        std::optional<std::size_t> renamed;
+        std::string entered;
+        std::size_t revived;
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        {"renamed to the name of a later type",
+         {"Cycling", "Walking"},
+         0,
+         "WALKING",
+         1,
+         {"Cycling", "Walking"}},
+        {"renamed to the name of an earlier type",
+         {"Walking", "Cycling"},
+         1,
+         "walking",
+         0,
+         {"Walking", "Cycling"}},
+        {"added in another case outside ASCII",
+         {"über", "Ski"},
+         std::nullopt,
+         "ÜBER",
+         0,
+         {"über", "Ski"}},
+        {"renamed in another case outside ASCII", {"Ski", "Élan"}, 0, "élan", 1, {"Ski", "Élan"}},
+    };
+    SMActivityDAO dao;
+    auto& defaults = *environment.environment().defaults;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto profile = SMProfileDAO().createProfileWithError();
+        std::vector<std::shared_ptr<SMActivityType>> made;
+        for (const auto& label : c.labels) {
+            made.push_back(dao.createActivityTypeWithProfile(profile));
+            made.back()->setLabel(label);
+            made.back()->setDeleted(true);
+            environment.clock().advance(1);
+        }
+        ASSERT_TRUE(dao.saveUpdates(nullptr));
+        defaults.setBool(SMActivityDAO::kCanEditNameKey, c.renamed.has_value());
+        if (c.renamed)
+            defaults.setString(SMActivityDAO::kActivityUuidKey, made[*c.renamed]->uuid());
+
+        EXPECT_EQ(dao.saveActivityTypeWithLabel(c.entered, profile), made[c.revived]);
+        EXPECT_FALSE(made[c.revived]->deleted());
+        std::vector<std::string> labels;
+        for (const auto& type : dao.getActivityTypesListWithProfile(profile))
+            labels.push_back(type->label().value_or(""));
+        EXPECT_EQ(labels, c.expected);
+    }
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <map>
 
+#include "data/core_data_context.h"
 #include "platform/ui/application.h"
 #include "recorder_test_support.h"
 #include "recording/gps_notifications.h"
@@ -253,6 +254,52 @@ TEST_F(RecorderTest, TheStoredSummaryFollowsTheLiveStatistics) {
     EXPECT_NEAR(activity->kmDistance(), metrics.statDistance(), 1e-6);
     EXPECT_GT(activity->kmDistance(), 0.09);
     EXPECT_NEAR(activity->avgPace(), metrics.statAveragePace(), 1e-3);
+}
+
+// Between fixes only the statistics save writes the summary: at most once a second, and what it
+// writes is in the file, as another connection reads it.
+TEST_F(RecorderTest, TheSummarySavedOnceASecondReadsBackFromTheFile) {
+    setPreference(SMDefaults::kDistanceUnit, "1");
+    recorder = makeRecorder();
+    startRecording();
+    for (int second = 0; second < 20; ++second) {
+        advance(1);
+        move(5);
+    }
+    struct Saved {
+        double time, duration, kmDistance, avgPace, burned;
+    };
+    std::vector<Saved> saves;
+    const auto activity = recorder->currentActivity();
+    auto observer = environment.environment().notifications->addObserver(
+        data::kObjectContextDidSaveNotification, [&](const platform::Notification&) {
+            saves.push_back({environment.clock().now().timeIntervalSince1970(),
+                             activity->duration(), activity->kmDistance(), activity->avgPace(),
+                             activity->burned()});
+        });
+    advance(5.05);
+
+    ASSERT_GE(saves.size(), 2u);
+    for (std::size_t i = 1; i < saves.size(); ++i) {
+        const double gap = saves[i].time - saves[i - 1].time;
+        EXPECT_GE(gap, 1.0) << "save " << i;
+        EXPECT_LE(gap, 1.2) << "save " << i;
+    }
+    const auto& last = saves.back();
+    const auto& metrics = recorder->realTimeActivityStats()->usersCurrentMetrics();
+    EXPECT_GE(last.duration, std::trunc(metrics.statTotalElapsedTime()) - 1);
+
+    auto fresh = SMCoreDataContext::createContext();
+    const auto stored = fresh->fetch<SMActivity>(
+        data::Predicate::where("uuid", data::Comparison::Equal, activity->uuid()));
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0]->duration(), last.duration);
+    EXPECT_GT(stored[0]->duration(), 20);
+    EXPECT_DOUBLE_EQ(stored[0]->kmDistance(), last.kmDistance);
+    EXPECT_GT(stored[0]->kmDistance(), 0.09);
+    EXPECT_DOUBLE_EQ(stored[0]->avgPace(), last.avgPace);
+    EXPECT_GT(stored[0]->avgPace(), 0);
+    EXPECT_DOUBLE_EQ(stored[0]->burned(), last.burned);
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <ostream>
 #include <vector>
 
+#include "data/core_data_context.h"
 #include "stats/calorie_table.h"
 #include "stats/general_real_time_metrics.h"
 #include "stats/unit_factors.h"
@@ -422,6 +424,64 @@ TEST_F(GeneralMetricsTest, DeletedSegmentLeavesTheStatistics) {
     passAt(metrics, 51);
     EXPECT_EQ(metrics.statSteps(), 2);
     EXPECT_FLOAT_EQ(metrics.statDistance(), 0.1f);
+}
+
+// Samples that the reading of what is new cannot see: each change must show in the next pass as
+// it would in a fresh reading, and later samples must still be taken in.
+TEST_F(GeneralMetricsTest, SamplesStoredOutOfOrderChangedOrDeletedAreReadAgain) {
+    struct Case {
+        const char* name;
+        std::function<void(std::vector<std::shared_ptr<SMGPSData>>&)> change;
+        std::int64_t steps;
+        float distance;
+        float climbed;
+    };
+    const std::vector<Case> cases = {
+        {"captured before the newest (a receiver's clock correction)",
+         [this](auto&) {
+             addSample({15, 30, 5, 430});
+         },
+         4, 0.18f, 30},
+        {"deleted",
+         [this](auto& samples) {
+             SMCoreDataContext::getSharedDataContext()->deleteObject(samples[1]);
+             ASSERT_TRUE(dao.saveUpdates(nullptr));
+         },
+         2, 0.1f, 20},
+        {"changed after it was read",
+         [this](auto& samples) {
+             samples[1]->setDistance(80);
+             samples[1]->setAltitude(380);
+             ASSERT_TRUE(dao.saveUpdates(nullptr));
+         },
+         3, 0.18f, 40},
+    };
+    setPreference("height_unit", "0");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto& metrics = startRecording();
+        std::vector<std::shared_ptr<SMGPSData>> samples = {
+            addSample({0, 100, 5, 400}), addSample({10, 50, 5, 410}), addSample({20, 0, 5, 420})};
+        passAt(metrics, 25);
+        ASSERT_EQ(metrics.statSteps(), 3);
+        ASSERT_FLOAT_EQ(metrics.statDistance(), 0.15f);
+        ASSERT_FLOAT_EQ(metrics.statClimbed(), 20);
+
+        c.change(samples);
+        passAt(metrics, 26);
+        EXPECT_EQ(metrics.statSteps(), c.steps);
+        EXPECT_FLOAT_EQ(metrics.statDistance(), c.distance);
+        EXPECT_FLOAT_EQ(metrics.statClimbed(), c.climbed);
+
+        addSample({30, 0, 5, 425});
+        passAt(metrics, 31);
+        SMGeneralRealTimeMetrics fresh(context);
+        passAt(fresh, 31);
+        EXPECT_EQ(metrics.statSteps(), c.steps + 1);
+        EXPECT_EQ(metrics.statSteps(), fresh.statSteps());
+        EXPECT_FLOAT_EQ(metrics.statDistance(), fresh.statDistance());
+        EXPECT_FLOAT_EQ(metrics.statClimbed(), fresh.statClimbed());
+    }
 }
 
 // --- pace chart ---

@@ -149,4 +149,55 @@ TEST_F(HubTest, PassEvaluatesAtTheLatestTickOrNow) {
     EXPECT_DOUBLE_EQ(stats.usersCurrentMetrics().statTotalElapsedTime(), 30);
 }
 
+// The hub lives as long as the recorder and serves every activity recorded with it: what one
+// activity reached must not carry over into the next.
+TEST_F(HubTest, ASecondActivityStartsFromNothing) {
+    setPreference("distance_unit", "1");
+    auto& defaults = *environment.environment().defaults;
+    auto passAt = [&](SMRealTimeActivityStats& stats, double seconds) {
+        defaults.setDate(SMGeneralRealTimeMetrics::kEndDateKey, at(seconds));
+        stats.triggerRecalculationOfStats();
+    };
+    // Samples every 10 s from `from` for `seconds`, alternating between two distances so that
+    // the speed changes and can become the maximum; a pass after each.
+    auto run = [&](std::vector<SMRealTimeActivityStats*> hubs, double from, double seconds,
+                   double metres) {
+        for (double t = from; t <= from + seconds; t += 10) {
+            addSample({t, metres + static_cast<int>(t / 10) % 2});
+            for (auto* stats : hubs) passAt(*stats, t + 5);
+        }
+    };
+
+    auto context = makeContext();
+    SMRealTimeActivityStats reused(context);
+    startActivity(*context);
+    run({&reused}, 0, 300, 40);
+    const float firstCalories = reused.usersCurrentMetrics().statCaloriesBurned();
+    ASSERT_GT(reused.usersCurrentMetrics().statMaxSpeed(), 14);
+    ASSERT_GT(firstCalories, 50);
+    ASSERT_EQ(reused.usersCurrentMetrics().paceIntervalCurrentMinute(), 6);
+
+    reused.resetStats();
+    startActivity(*context, 1000);
+    auto freshContext = makeContext();
+    freshContext->loadWithActivity(activity, segment, std::nullopt);
+    freshContext->updateActivityState(SMActivity::kStateRecording);
+    SMRealTimeActivityStats fresh(freshContext);
+    run({&reused, &fresh}, 1000, 130, 20);
+
+    const auto& second = reused.usersCurrentMetrics();
+    const auto& alone = fresh.usersCurrentMetrics();
+    EXPECT_LT(second.statMaxSpeed(), 8);
+    EXPECT_FLOAT_EQ(second.statMaxSpeed(), alone.statMaxSpeed());
+    EXPECT_FLOAT_EQ(second.statMaxPace(), alone.statMaxPace());
+    EXPECT_LT(second.statCaloriesBurned(), firstCalories);
+    EXPECT_FLOAT_EQ(second.statCaloriesBurned(), alone.statCaloriesBurned());
+    EXPECT_EQ(second.paceIntervalCurrentMinute(), alone.paceIntervalCurrentMinute());
+    EXPECT_EQ(second.paceSpeedIntervals(), alone.paceSpeedIntervals());
+    EXPECT_FLOAT_EQ(second.statLastMinuteAvgPace(), alone.statLastMinuteAvgPace());
+    EXPECT_EQ(second.statSteps(), 14);
+    EXPECT_EQ(second.statSteps(), alone.statSteps());
+    EXPECT_FLOAT_EQ(second.statDistance(), alone.statDistance());
+}
+
 }  // namespace
