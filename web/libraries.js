@@ -48,17 +48,19 @@ function updateChart(element, view) {
   charts.set(element, { chart: new window.Chart(canvas, chartConfig(view.chart || {})), json });
 }
 
-// How each kind of marker looks; a split shows its number on it.
+// How each kind of marker looks. A split shows the number of its title ("3 km" shows 3) and
+// keeps the whole title as its tooltip; the start, the finish and the user stay on top.
+const markerOrder = { split: 0, photo: 100, plain: 100, start: 200, end: 300, position: 1000 };
 function markerLayer(marker) {
   const at = [marker.latitude, marker.longitude];
   const kind = ["start", "end", "split", "photo", "position"].includes(marker.kind) ? marker.kind : "plain";
-  const text = kind === "split" ? marker.title : "";
-  const size = kind === "split" ? [42, 22] : kind === "position" ? [20, 20] : [18, 18];
-  const icon = window.L.divIcon({ className: `map-marker map-marker-${kind}`, html: text ? `<span></span>` : "", iconSize: size });
-  const layer = window.L.marker(at, { icon, title: marker.title || "", keyboard: false, zIndexOffset: kind === "position" ? 1000 : 0 });
-  // The title is set as text, never as markup.
+  const text = kind === "split" ? (marker.title || "").split(" ")[0] : "";
+  const size = kind === "split" ? [24, 24] : kind === "position" ? [20, 20] : [18, 18];
+  const icon = window.L.divIcon({ className: `map-marker map-marker-${kind}`, html: text ? "<span></span>" : "", iconSize: size });
+  const layer = window.L.marker(at, { icon, title: marker.title || "", keyboard: false, zIndexOffset: markerOrder[kind] });
+  // Texts are set as text, never as markup.
   layer.on("add", () => { const span = layer.getElement()?.querySelector("span"); if (span) span.textContent = text; });
-  if (marker.title && kind !== "split") layer.bindTooltip(marker.title);
+  if (marker.title) layer.bindTooltip(marker.title);
   return layer;
 }
 
@@ -74,7 +76,8 @@ function updateMap(element, view, send) {
   if (!window.L) return;
   let held = maps.get(element);
   if (!held) {
-    const map = window.L.map(element, { zoomControl: true, attributionControl: true });
+    // Quarter zoom steps let a route fill the screen when it is framed.
+    const map = window.L.map(element, { zoomControl: true, attributionControl: true, zoomSnap: 0.25 });
     map.attributionControl.setPrefix("Leaflet");
     const offline = document.createElement("div");
     offline.className = "map-offline";
@@ -127,7 +130,8 @@ function updateMap(element, view, send) {
   const wanted = JSON.stringify([view.center, view.zoom, view.fitRoute]);
   const points = (view.lines || []).length ? view.lines.flat() : view.route || [];
   if (view.fitRoute && !held.fitted && points.length > 1) {
-    held.map.fitBounds(held.route.getBounds(), { padding: [24, 24], animate: false });
+    // Room below for the scale bar and the offline notice.
+    held.map.fitBounds(held.route.getBounds(), { paddingTopLeft: [24, 24], paddingBottomRight: [24, 76], animate: false });
     held.fitted = true;
   } else if (wanted !== held.applied && view.center) {
     held.map.setView([view.center.latitude, view.center.longitude], view.zoom ?? 13, { animate: false });

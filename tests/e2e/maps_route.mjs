@@ -65,7 +65,7 @@ function runWithPause(file) {
 }
 
 function quenta(data, words) {
-  const result = spawnSync(gallery, ["quenta", ...words, "--data-dir", data, "--locale", "en_GB"],
+  const result = spawnSync(gallery, ["quenta", ...words, "--data-dir", data, "--locale", "en_IE"],
     { encoding: "utf8", env: { ...process.env, ASAN_OPTIONS: "detect_leaks=0" } });
   check(result.status === 0, `quenta ${words.join(" ")}: ${result.stderr}`);
   return result.stdout;
@@ -102,13 +102,13 @@ await run(output, async ({ start, stop, browse, shoot, scratch }) => {
   quenta(data, ["tiles", "use", "local"]);
 
   for (const [name, viewport] of [["phone", PHONE], ["desktop", DESKTOP]]) {
-    const url = await start(gallery, ["--data-dir", data, "--locale", "en_GB", "--listen", "127.0.0.1:0"]);
+    const url = await start(gallery, ["--data-dir", data, "--locale", "en_IE", "--listen", "127.0.0.1:0"]);
     const page = await browse(viewport);
     await page.goto(url);
     await page.waitForSelector(".view.map .leaflet-overlay-pane path");
     await page.waitForFunction(() => document.querySelectorAll(".view.map img.leaflet-tile-loaded").length >= 4, null, { timeout: 20000 });
-    const splits = await page.$$eval(".view.map .map-marker-split", (nodes) => nodes.map((node) => node.textContent));
-    check(splits.length === 12 && splits[0] === "1 km" && splits[11] === "12 km", `the kilometre markers: ${splits}`);
+    const splits = await page.$$eval(".view.map .map-marker-split", (nodes) => nodes.map((node) => `${node.textContent}|${node.title}`));
+    check(splits.length === 12 && splits[0] === "1|1 km" && splits[11] === "12|12 km", `the kilometre markers: ${splits}`);
     check(await page.$(".view.map .map-marker-start") && await page.$(".view.map .map-marker-end"), "the start and the finish are marked");
     check(await page.$eval(".view.map .map-offline", (node) => node.hidden), "no offline notice over tiles");
     const state = await mapState(page);
@@ -124,12 +124,12 @@ await run(output, async ({ start, stop, browse, shoot, scratch }) => {
   await new Promise((resolve) => tiles.close(resolve));
   quenta(data, ["tiles", "clear"]);
   for (const [name, viewport] of [["phone", PHONE], ["desktop", DESKTOP]]) {
-    const url = await start(gallery, ["--data-dir", data, "--locale", "en_GB", "--listen", "127.0.0.1:0"]);
+    const url = await start(gallery, ["--data-dir", data, "--locale", "en_IE", "--listen", "127.0.0.1:0"]);
     const page = await browse(viewport);
     await page.goto(url);
     await page.waitForSelector(".view.map .leaflet-overlay-pane path");
     await page.waitForFunction(() => { const notice = document.querySelector(".view.map .map-offline"); return notice && !notice.hidden; }, null, { timeout: 30000 });
-    check((await page.$eval(".view.map .map-offline", (node) => node.textContent)) === "Map offline: no tiles to show here", "the offline notice");
+    check((await page.$eval(".view.map .map-offline", (node) => node.textContent)) === "Map offline: no tiles here", "the offline notice");
     check(await page.$(".view.map .leaflet-control-scale"), "the scale bar stays");
     check((await page.$$(".view.map .map-marker-split")).length === 12, "the markers stay");
     await page.waitForTimeout(300);

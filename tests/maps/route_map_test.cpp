@@ -133,7 +133,7 @@ TEST_F(RouteContentTest, TheRouteMapShowsTheRouteOverTheChosenSourceFramedToIt) 
     EXPECT_EQ(json["tiles"]["url"], "/tiles/openstreetmap/{z}/{x}/{y}.png");
     EXPECT_TRUE(json["fitRoute"].get<bool>());
     EXPECT_TRUE(json["imperialScale"].get<bool>());
-    EXPECT_EQ(json["offlineText"], "Map offline: no tiles to show here");
+    EXPECT_EQ(json["offlineText"], "Map offline: no tiles here");
     EXPECT_EQ(json["lines"].size(), 2u);
     EXPECT_EQ(screen->title(), "Route");
 }
