@@ -9,7 +9,7 @@ import { createServer } from "node:http";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { deflateSync } from "node:zlib";
-import { DESKTOP, PHONE, check, run } from "./harness.mjs";
+import { DESKTOP, PHONE, check, run, screenState } from "./harness.mjs";
 
 const [gallery, output] = process.argv.slice(2);
 const track = join(dirname(fileURLToPath(import.meta.url)), "../../resources/tracks/garmin-activity.gpx");
@@ -72,17 +72,8 @@ function quenta(data, words) {
 }
 
 async function mapState(page) {
-  return page.evaluate(() => new Promise((resolve, reject) => {
-    const source = new EventSource("/events");
-    const timer = setTimeout(() => { source.close(); reject(new Error("no state came")); }, 10000);
-    source.onmessage = (message) => {
-      const update = JSON.parse(message.data);
-      if (!update.state) return;
-      clearTimeout(timer);
-      source.close();
-      resolve((update.state.screen.subviews || []).find((view) => view.kind === "map"));
-    };
-  }));
+  const state = await screenState(page);
+  return (state.screen.subviews || []).find((view) => view.kind === "map");
 }
 
 await run(output, async ({ start, stop, browse, shoot, scratch }) => {
