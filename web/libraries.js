@@ -48,14 +48,44 @@ function updateChart(element, view) {
   charts.set(element, { chart: new window.Chart(canvas, chartConfig(view.chart || {})), json });
 }
 
+// How each kind of marker looks. A split shows the number of its title ("3 km" shows 3) and
+// keeps the whole title as its tooltip; the start, the finish and the user stay on top.
+const markerOrder = { split: 0, photo: 100, plain: 100, start: 200, end: 300, position: 1000 };
+function markerLayer(marker) {
+  const at = [marker.latitude, marker.longitude];
+  const kind = ["start", "end", "split", "photo", "position"].includes(marker.kind) ? marker.kind : "plain";
+  const text = kind === "split" ? (marker.title || "").split(" ")[0] : "";
+  const size = kind === "split" ? [24, 24] : kind === "position" ? [20, 20] : [18, 18];
+  const icon = window.L.divIcon({ className: `map-marker map-marker-${kind}`, html: text ? "<span></span>" : "", iconSize: size });
+  const layer = window.L.marker(at, { icon, title: marker.title || "", keyboard: false, zIndexOffset: markerOrder[kind] });
+  // Texts are set as text, never as markup.
+  layer.on("add", () => { const span = layer.getElement()?.querySelector("span"); if (span) span.textContent = text; });
+  if (marker.title) layer.bindTooltip(marker.title);
+  return layer;
+}
+
+// With no tile to show, the map says so over a plain background; the route and the scale stay.
+function updateOffline(held, view) {
+  const offline = !view.tiles || (held.failedTiles > 0 && held.loadedTiles === 0);
+  held.offline.textContent = view.offlineText || "";
+  held.offline.hidden = !offline || !view.offlineText;
+  held.map.getContainer().classList.toggle("map-offline-background", offline);
+}
+
 function updateMap(element, view, send) {
   if (!window.L) return;
   let held = maps.get(element);
   if (!held) {
-    const map = window.L.map(element, { zoomControl: true, attributionControl: true });
+    // Quarter zoom steps let a route fill the screen when it is framed.
+    const map = window.L.map(element, { zoomControl: true, attributionControl: true, zoomSnap: 0.25 });
     map.attributionControl.setPrefix("Leaflet");
+    const offline = document.createElement("div");
+    offline.className = "map-offline";
+    offline.hidden = true;
+    element.appendChild(offline);
     held = { map, route: window.L.polyline([], { color: "#f26522", weight: 4 }).addTo(map), markers: window.L.layerGroup().addTo(map),
-      tiles: null, tilesJSON: "", routeJSON: "", markersJSON: "", applied: "", fitted: false, moving: false };
+      tiles: null, tilesJSON: "", routeJSON: "", markersJSON: "", applied: "", fitted: false, moving: false,
+      offline, loadedTiles: 0, failedTiles: 0, scale: null, imperial: null };
     map.on("moveend", () => {
       if (held.moving) return;
       const center = map.getCenter();
@@ -66,29 +96,42 @@ function updateMap(element, view, send) {
   const tilesJSON = JSON.stringify(view.tiles || null);
   if (tilesJSON !== held.tilesJSON) {
     if (held.tiles) held.tiles.remove();
+    held.loadedTiles = 0;
+    held.failedTiles = 0;
     held.tiles = view.tiles ? window.L.tileLayer(view.tiles.url, { attribution: view.tiles.attribution, minZoom: view.tiles.minZoom, maxZoom: view.tiles.maxZoom }).addTo(held.map) : null;
+    if (held.tiles) {
+      held.tiles.on("tileload", () => { held.loadedTiles += 1; updateOffline(held, held.view); });
+      held.tiles.on("tileerror", () => { held.failedTiles += 1; updateOffline(held, held.view); });
+    }
     held.tilesJSON = tilesJSON;
   }
-  const routeJSON = JSON.stringify(view.route || []);
+  held.view = view;
+  updateOffline(held, view);
+  if (held.imperial !== !!view.imperialScale) {
+    if (held.scale) held.scale.remove();
+    held.scale = window.L.control.scale({ imperial: !!view.imperialScale, metric: !view.imperialScale }).addTo(held.map);
+    held.imperial = !!view.imperialScale;
+  }
+  const lines = (view.lines || []).length ? view.lines : view.route || [];
+  const routeJSON = JSON.stringify(lines);
   if (routeJSON !== held.routeJSON) {
-    held.route.setLatLngs(view.route || []);
+    held.route.setLatLngs(lines);
     held.routeJSON = routeJSON;
   }
   const markersJSON = JSON.stringify(view.markers || []);
   if (markersJSON !== held.markersJSON) {
     held.markers.clearLayers();
-    for (const marker of view.markers || []) {
-      window.L.circleMarker([marker.latitude, marker.longitude], { radius: 7, color: "#fff", weight: 2, fillColor: "#2e86ab", fillOpacity: 1 })
-        .bindTooltip(marker.title || "").addTo(held.markers);
-    }
+    for (const marker of view.markers || []) markerLayer(marker).addTo(held.markers);
     held.markersJSON = markersJSON;
   }
   // The program's centre and zoom are applied when they change; the user's moves are reported.
   held.moving = true;
   held.map.invalidateSize(false);
   const wanted = JSON.stringify([view.center, view.zoom, view.fitRoute]);
-  if (view.fitRoute && !held.fitted && (view.route || []).length > 1) {
-    held.map.fitBounds(held.route.getBounds(), { padding: [16, 16], animate: false });
+  const points = (view.lines || []).length ? view.lines.flat() : view.route || [];
+  if (view.fitRoute && !held.fitted && points.length > 1) {
+    // Room below for the scale bar and the offline notice.
+    held.map.fitBounds(held.route.getBounds(), { paddingTopLeft: [24, 24], paddingBottomRight: [24, 76], animate: false });
     held.fitted = true;
   } else if (wanted !== held.applied && view.center) {
     held.map.setView([view.center.latitude, view.center.longitude], view.zoom ?? 13, { animate: false });

@@ -10,6 +10,7 @@
 #include "cli/record_command.h"
 #include "cli/salvage_command.h"
 #include "cli/say_command.h"
+#include "cli/tiles_command.h"
 #include "cli/ui_command.h"
 #include "cli/upload_command.h"
 
@@ -28,6 +29,7 @@ const std::vector<Command>& commands() {
         accountCommand(),
         uploadCommand(),
         salvageCommand(),
+        tilesCommand(),
     };
     return all;
 }

@@ -5,6 +5,8 @@
 #include "app/quenta_app_delegate.h"
 #include "cli/session.h"
 #include "cli/store_check.h"
+#include "maps/shared_tile_service.h"
+#include "maps/tile_route.h"
 #include "platform/browser_opener.h"
 #include "platform/interrupt_signals.h"
 #include "platform/log.h"
@@ -99,6 +101,8 @@ Command uiCommand() {
                                                       : application.handleAction(action, error);
                                               return nlohmann::json{{"ok", ok}, {"error", error}};
                                           });
+            // The maps' tiles come from this server, out of the cache or fetched for the page.
+            if (const auto tiles = sharedTileService()) installTileRoute(server, tiles);
             std::string error;
             if (!server.start(error)) {
                 io.err << "quenta: " << error << "\n";

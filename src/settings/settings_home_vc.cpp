@@ -1,5 +1,6 @@
 #include "settings/settings_home_vc.h"
 
+#include "maps/map_settings_vc.h"
 #include "platform/battery.h"
 #include "platform/environment.h"
 #include "platform/ui/navigation_controller.h"
@@ -47,6 +48,8 @@ void SMSettingsHomeVC::buildRows() {
     shown_.push_back({"settings.item.music.label", "settings.item.music.icon", make<SMMusicVC>});
     shown_.push_back(
         {"settings.item.sharing.label", "settings.item.sharing.icon", make<SMSharingVC>});
+    shown_.push_back(
+        {"settings.item.maps.label", "settings.item.maps.icon", make<SMMapSettingsVC>});
     shown_.push_back(
         {"settings.item.credits.label", "settings.item.credits.icon", make<SMCreditsVC>});
 

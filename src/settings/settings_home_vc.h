@@ -7,7 +7,7 @@
 #include "forms/widget_render_vc.h"
 
 // The settings home: one row per settings screen (profile, activity types, audio feedback,
-// auto-pause, countdown, battery, music, sharing accounts, credits). The battery row is listed
+// auto-pause, countdown, battery, music, sharing accounts, maps, credits). The battery row is listed
 // only when the device reports a battery level. Main thread only.
 class SMSettingsHomeVC : public SMWidgetRenderVC {
   public:

@@ -113,3 +113,18 @@ export async function waitForRows(page, expected) {
     (labels) => JSON.stringify([...document.querySelectorAll(".layer.front .row")].map((row) => row.dataset.label)) === JSON.stringify(labels),
     expected, { timeout: 10000 });
 }
+
+// The whole screen state the program publishes now, as a page that connects gets it first.
+export async function screenState(page) {
+  return page.evaluate(() => new Promise((resolve, reject) => {
+    const source = new EventSource("/events");
+    const timer = setTimeout(() => { source.close(); reject(new Error("no state came")); }, 10000);
+    source.onmessage = (message) => {
+      const update = JSON.parse(message.data);
+      if (!update.state) return;
+      clearTimeout(timer);
+      source.close();
+      resolve(update.state);
+    };
+  }));
+}

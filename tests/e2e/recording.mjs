@@ -4,25 +4,16 @@
 // save, and the summary of the saved activity. Screenshots on a phone and a desktop. Usage:
 //   node recording.mjs QUENTA_BINARY OUTPUT_DIRECTORY
 import { join } from "node:path";
-import { DESKTOP, FRONT, PHONE, check, run, waitForTitle } from "./harness.mjs";
+import { DESKTOP, FRONT, PHONE, check, run, screenState, waitForTitle } from "./harness.mjs";
 
 const [quenta, output] = process.argv.slice(2);
 
 // The texts the timer's panel draws, read from a full state of the program: the canvas shows
 // them as pixels only.
 async function panelTexts(page) {
-  return page.evaluate(() => new Promise((resolve, reject) => {
-    const source = new EventSource("/events");
-    const timer = setTimeout(() => { source.close(); reject(new Error("no state came")); }, 10000);
-    source.onmessage = (message) => {
-      const update = JSON.parse(message.data);
-      if (!update.state) return;
-      clearTimeout(timer);
-      source.close();
-      const drawings = (update.state.screen.subviews || []).filter((view) => view.kind === "drawing" && view.texts && view.texts.length);
-      resolve(drawings.length ? drawings[0].texts : []);
-    };
-  }));
+  const state = await screenState(page);
+  const drawings = (state.screen.subviews || []).filter((view) => view.kind === "drawing" && view.texts && view.texts.length);
+  return drawings.length ? drawings[0].texts : [];
 }
 
 function button(page, title) {

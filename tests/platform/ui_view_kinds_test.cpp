@@ -143,9 +143,12 @@ TEST_F(ViewKindsTest, AMapShowsItsRouteAndTakesTheRegionTheUserMovedTo) {
     map.setAnchor(ui::Anchor::fill);
     map.setTiles(ui::MapTiles{"/tiles/osm/{z}/{x}/{y}.png", "© OpenStreetMap", 1, 17});
     map.setRoute({{47.1, 8.5}, {47.2, 8.6}});
-    map.setMarkers({{{47.1, 8.5}, "Start", "pin_start.png"}});
+    map.setMarkers({{{47.1, 8.5}, "Start", "pin_start.png", "start"}});
     map.setFitRoute(true);
     auto described = map.toJson();
+    EXPECT_EQ(described["lines"], json::array());
+    EXPECT_EQ(described["offlineText"], "");
+    EXPECT_EQ(described["imperialScale"], false);
     EXPECT_EQ(described["anchor"], "fill");
     EXPECT_EQ(described["tiles"], (json{{"url", "/tiles/osm/{z}/{x}/{y}.png"},
                                         {"attribution", "© OpenStreetMap"},
@@ -155,8 +158,17 @@ TEST_F(ViewKindsTest, AMapShowsItsRouteAndTakesTheRegionTheUserMovedTo) {
     EXPECT_EQ(described["markers"][0], (json{{"latitude", 47.1},
                                              {"longitude", 8.5},
                                              {"title", "Start"},
-                                             {"image", "pin_start.png"}}));
+                                             {"image", "pin_start.png"},
+                                             {"kind", "start"}}));
     EXPECT_EQ(described["fitRoute"], true);
+    // A route in stretches, each its own line, and what the page says without tiles.
+    map.setRouteLines({{{47.1, 8.5}, {47.2, 8.6}}, {{47.3, 8.7}}});
+    map.setOfflineText("Map offline");
+    map.setImperialScale(true);
+    described = map.toJson();
+    EXPECT_EQ(described["lines"], json::parse("[[[47.1, 8.5], [47.2, 8.6]], [[47.3, 8.7]]]"));
+    EXPECT_EQ(described["offlineText"], "Map offline");
+    EXPECT_EQ(described["imperialScale"], true);
     map.setTiles(std::nullopt);
     EXPECT_TRUE(map.toJson()["tiles"].is_null());
 

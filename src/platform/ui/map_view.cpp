@@ -33,6 +33,21 @@ void MapView::setRoute(std::vector<Coordinate> route) {
     setNeedsDisplay();
 }
 
+void MapView::setRouteLines(std::vector<std::vector<Coordinate>> lines) {
+    routeLines_ = std::move(lines);
+    setNeedsDisplay();
+}
+
+void MapView::setOfflineText(std::string text) {
+    offlineText_ = std::move(text);
+    setNeedsDisplay();
+}
+
+void MapView::setImperialScale(bool imperial) {
+    imperialScale_ = imperial;
+    setNeedsDisplay();
+}
+
 void MapView::setMarkers(std::vector<MapMarker> markers) {
     markers_ = std::move(markers);
     setNeedsDisplay();
@@ -80,12 +95,22 @@ void MapView::describe(nlohmann::json& json) const {
     route.get_ref<nlohmann::json::array_t&>().reserve(route_.size());
     for (const auto& point : route_) route.push_back({point.latitude, point.longitude});
     json["route"] = std::move(route);
+    auto lines = nlohmann::json::array();
+    for (const auto& line : routeLines_) {
+        auto points = nlohmann::json::array();
+        for (const auto& point : line) points.push_back({point.latitude, point.longitude});
+        lines.push_back(std::move(points));
+    }
+    json["lines"] = std::move(lines);
+    json["offlineText"] = offlineText_;
+    json["imperialScale"] = imperialScale_;
     auto markers = nlohmann::json::array();
     for (const auto& marker : markers_) {
         markers.push_back({{"latitude", marker.coordinate.latitude},
                            {"longitude", marker.coordinate.longitude},
                            {"title", marker.title},
-                           {"image", marker.image}});
+                           {"image", marker.image},
+                           {"kind", marker.kind}});
     }
     json["markers"] = std::move(markers);
     json["fitRoute"] = fitRoute_;

@@ -28,6 +28,10 @@ struct MapMarker {
     Coordinate coordinate;
     std::string title;
     std::string image;
+    // How the page draws it: "start", "end", "split" (its title written on it), "photo",
+    // "position" (where the user is now); any other value is a plain dot.
+    std::string kind;
+    bool operator==(const MapMarker&) const = default;
 };
 
 // A tile map with a route line and markers. The page frames the route once when it is shown if
@@ -47,6 +51,15 @@ class MapView : public View {
     void setTiles(std::optional<MapTiles> tiles);
     const std::vector<Coordinate>& route() const { return route_; }
     void setRoute(std::vector<Coordinate> route);
+    // A route drawn as separate lines, e.g. one per stretch recorded between pauses; it is drawn
+    // instead of `route` when it holds any line, and framed the same way.
+    const std::vector<std::vector<Coordinate>>& routeLines() const { return routeLines_; }
+    void setRouteLines(std::vector<std::vector<Coordinate>> lines);
+    // Said over a plain background, with the scale bar, when no tile can be shown.
+    void setOfflineText(std::string text);
+    // The scale bar in miles and feet rather than kilometres and metres.
+    void setImperialScale(bool imperial);
+    const std::vector<MapMarker>& markers() const { return markers_; }
     void setMarkers(std::vector<MapMarker> markers);
     void setFitRoute(bool fit);
     void setOnRegionChange(RegionHandler handler) { onRegionChange_ = std::move(handler); }
@@ -64,6 +77,9 @@ class MapView : public View {
     double zoom_ = 13;
     std::optional<MapTiles> tiles_;
     std::vector<Coordinate> route_;
+    std::vector<std::vector<Coordinate>> routeLines_;
+    std::string offlineText_;
+    bool imperialScale_ = false;
     std::vector<MapMarker> markers_;
     bool fitRoute_ = false;
     RegionHandler onRegionChange_;

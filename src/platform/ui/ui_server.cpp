@@ -265,10 +265,24 @@ void UiServer::installFileRoutes() {
             response.set_content(*content, contentTypeOf(path));
         });
 
+    for (const auto& [pattern, handler] : getRoutes_) {
+        server_->Get(pattern, [handler](const httplib::Request& request,
+                                        httplib::Response& response) {
+            std::vector<std::string> captures(request.matches.begin() + 1, request.matches.end());
+            auto reply = handler(captures);
+            response.status = reply.status;
+            response.set_content(std::move(reply.body), reply.contentType);
+        });
+    }
+
     server_->set_file_extension_and_mimetype_mapping("webmanifest", "application/manifest+json");
     if (!options_.webRoot.empty() && !server_->set_mount_point("/", options_.webRoot.string())) {
         log("ui server: the web folder " + options_.webRoot.string() + " cannot be served");
     }
+}
+
+void UiServer::addGetRoute(std::string pattern, GetHandler handler) {
+    getRoutes_.emplace_back(std::move(pattern), std::move(handler));
 }
 
 bool UiServer::start(std::string& error) {

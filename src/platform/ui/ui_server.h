@@ -7,6 +7,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "platform/run_loop.h"
 #include "platform/ui/state_feed.h"
@@ -42,12 +44,24 @@ struct UiServerOptions {
 class UiServer {
   public:
     using ActionHandler = std::function<nlohmann::json(const nlohmann::json& action)>;
+    struct Reply {
+        int status = 200;
+        std::string contentType;
+        std::string body;
+    };
+    // Takes the parts of the path the route's pattern captured.
+    using GetHandler = std::function<Reply(const std::vector<std::string>& captures)>;
     static constexpr int kMaxEventStreams = 4;
 
     UiServer(RunLoop& loop, UiServerOptions options, ActionHandler handler);
     ~UiServer();
     UiServer(const UiServer&) = delete;
     UiServer& operator=(const UiServer&) = delete;
+
+    // Serves GET requests whose whole path matches the regular expression `pattern` with
+    // `handler`, behind the same host and token checks as every other request. Call before
+    // `start`. The handler runs on the server's threads, several at once.
+    void addGetRoute(std::string pattern, GetHandler handler);
 
     // Binds and starts serving. Returns false with the reason when the address cannot be used.
     bool start(std::string& error);
@@ -82,6 +96,7 @@ class UiServer {
     std::string token_;
     StateFeed feed_;
     std::atomic<int> openStreams_ = 0;
+    std::vector<std::pair<std::string, GetHandler>> getRoutes_;
 };
 
 }  // namespace platform::ui
