@@ -115,6 +115,8 @@ void SMRaceAgainstDetailVC::buildSections() {
 
 void SMRaceAgainstDetailVC::viewWillAppear() {
     buildSections();
+    // The new rows take the table's mode, so the name stays editable after Edit.
+    setEditing(isEditing());
     SMWidgetRenderVC::viewWillAppear();
 }
 

@@ -4,7 +4,7 @@
 //   node workouts_intervals.mjs QUENTA_BINARY OUTPUT_DIRECTORY
 import { join } from "node:path";
 import { DESKTOP, FRONT, PHONE, check, rowLabels, run, waitForRows, waitForTitle } from "./harness.mjs";
-import { back, openRow, pick, pressNav, rowValue } from "./workouts_steps.mjs";
+import { back, openRow, pick, pressNav, rowValue, waitForNav } from "./workouts_steps.mjs";
 
 const [quenta, output] = process.argv.slice(2);
 const ADD = ["Add distance interval", "Add time interval"];
@@ -46,7 +46,7 @@ await run(output, async ({ start, browse, shoot, scratch }) => {
   await rowValue(page, "Pace", "Fast");
   await shoot(page, "pace-interval-phone");
   await pressNav(page, "right", "Done");
-  await pressNav(page, "right", "Edit");
+  await waitForNav(page, "right", "Edit");
   await back(page, "Interval Training");
   await waitForIntervals(page, ["Slow 0.50 Mile", "Fast 0.50 Mile", "Fast 00:01:00"]);
 
@@ -63,10 +63,12 @@ await run(output, async ({ start, browse, shoot, scratch }) => {
   await shoot(page, "editor-editing-phone");
 
   await pressNav(page, "right", "Done");
-  await pressNav(page, "right", "Edit");
+  await waitForNav(page, "right", "Edit");
   check(!(await page.$(`${FRONT} .row[data-label="Add time interval"]`)), "the add rows go with editing mode");
   await shoot(page, "editor-saved-phone");
   await back(page, "Interval Trainings");
+  await waitForRows(page, [...seeded, "Track Tuesday", "Add interval training"]);
+  await pressNav(page, "right", "Done");
   await waitForRows(page, [...seeded, "Track Tuesday"]);
 
   // Stored: opened again, the training shows what was saved.

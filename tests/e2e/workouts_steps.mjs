@@ -12,13 +12,16 @@ export async function back(page, title) {
   await waitForTitle(page, title);
 }
 
-export async function pressNav(page, side, text) {
-  const button = page.locator(`${FRONT} .nav-${side}`);
+export async function waitForNav(page, side, text) {
   await page.waitForFunction(([side, text]) => {
     const node = document.querySelector(`.layer.front .nav-${side}`);
     return node && node.textContent === text;
   }, [side, text], { timeout: 10000 });
-  await button.click();
+}
+
+export async function pressNav(page, side, text) {
+  await waitForNav(page, side, text);
+  await page.click(`${FRONT} .nav-${side}`);
 }
 
 // Opens the picker of a row, chooses an entry in each named column and closes it with Done.

@@ -273,16 +273,19 @@ TEST_F(RaceAgainstScreensTest, AGoalLongerThanTheTrackIsRefusedAndTheStoredOneCo
     EXPECT_EQ(details.goalRow()->mainLabel(), Details::kGoalLabel);
     EXPECT_EQ(details.goalRow()->timeInterval(), 60);
 
-    pick(goal, {{1, 25}, {2, 1}});  // 25:01, a second more than the track
+    pick(goal, {{0, 1}});  // 1:01:00, longer than the track
     EXPECT_EQ(frontAlertTitle(), platform::localizedString(Details::kGoalAlertTitleKey));
     EXPECT_EQ(details.goalRow()->timeInterval(), 1500) << "the row shows the track's time";
     EXPECT_EQ(workout->raceAgainst()->goalAheadSeconds(), 60);
     dismissAlert();
     EXPECT_EQ(details.goalRow()->timeInterval(), 60) << "then the stored goal again";
 
-    pick(goal, {{1, 25}, {2, 0}});
-    EXPECT_EQ(frontAlertTitle(), "");
-    EXPECT_EQ(workout->raceAgainst()->goalAheadSeconds(), 1500) << "as long as the track is fine";
+    // 25:00 is as long as the track and stored; a second more is refused.
+    pick(goal, {{1, 25}, {2, 1}});
+    EXPECT_EQ(workout->raceAgainst()->goalAheadSeconds(), 1500);
+    EXPECT_EQ(frontAlertTitle(), platform::localizedString(Details::kGoalAlertTitleKey));
+    dismissAlert();
+    EXPECT_EQ(details.goalRow()->timeInterval(), 1500);
 }
 
 TEST_F(RaceAgainstScreensTest, TheNameChangesAfterEditAndABlankNameIsNotStored) {
