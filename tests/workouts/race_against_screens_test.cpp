@@ -150,7 +150,9 @@ TEST_F(RaceAgainstScreensTest, SavingChecksTrackThenNameThenGoal) {
     EXPECT_EQ(races[0]->label(), "Beat it");
     EXPECT_EQ(races[0]->raceAgainst()->track(), track);
     EXPECT_EQ(races[0]->raceAgainst()->goalAheadSeconds(), 1800) << "a goal equal to the track";
-    EXPECT_EQ(rowLabels(0), (std::vector<std::string>{typeLabel() + " : Beat it"}));
+    EXPECT_EQ(rowLabels(0), (std::vector<std::string>{
+                                typeLabel() + " : Beat it",
+                                platform::localizedString(SMRaceAgainstListVC::kAddRowKey)}));
 }
 
 TEST_F(RaceAgainstScreensTest, TheTrackChooserOffersOnlyActivitiesNotRacedAgainstYet) {
