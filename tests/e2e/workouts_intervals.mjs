@@ -34,7 +34,7 @@ await run(output, async ({ start, browse, shoot, scratch }) => {
   await shoot(page, "list-phone");
 
   await pressNav(page, "right", "Edit");
-  await openRow(page, "Add interval training", "Interval Training");
+  await openRow(page, "Add interval training", "Training");
   await waitForIntervals(page, ["Slow 0.50 Mile", "Fast 0.50 Mile"]);
   await page.locator(`${FRONT} input.text-field`).fill("Track Tuesday");
   await page.locator(`${FRONT} input.text-field`).press("Enter");
@@ -47,7 +47,7 @@ await run(output, async ({ start, browse, shoot, scratch }) => {
   await shoot(page, "pace-interval-phone");
   await pressNav(page, "right", "Done");
   await waitForNav(page, "right", "Edit");
-  await back(page, "Interval Training");
+  await back(page, "Training");
   await waitForIntervals(page, ["Slow 0.50 Mile", "Fast 0.50 Mile", "Fast 00:01:00"]);
 
   // The minute moves to the top, one step at a time.
@@ -72,12 +72,12 @@ await run(output, async ({ start, browse, shoot, scratch }) => {
   await waitForRows(page, [...seeded, "Track Tuesday"]);
 
   // Stored: opened again, the training shows what was saved.
-  await openRow(page, "Track Tuesday", "Interval Training");
+  await openRow(page, "Track Tuesday", "Training");
   await waitForIntervals(page, ["Fast 00:01:00", "Fast 0.50 Mile"]);
   await rowValue(page, "Repeat", "3X");
   const desktop = await browse(DESKTOP);
   await desktop.goto(url);
-  await waitForTitle(desktop, "Interval Training");
+  await waitForTitle(desktop, "Training");
   await shoot(desktop, "editor-desktop");
   console.log(`intervals: ${JSON.stringify(await intervalRows(page))}`);
 });

@@ -42,8 +42,8 @@ await run(output, async ({ start, browse, shoot, scratch }) => {
   check(candidates.length === 1, `the recorded run is offered: ${JSON.stringify(candidates)}`);
   await shoot(page, "track-chooser-phone");
   await openRow(page, candidates[0], "New Race");
-  await pick(page, "Faster by", [["Sec", "5"]]);
-  await rowValue(page, "Faster by", "00:05");
+  await pick(page, "Faster by", [["Sec", "1"]]);
+  await rowValue(page, "Faster by", "00:01");
   await shoot(page, "new-race-phone");
   await pressNav(page, "right", "Save");
   await waitForTitle(page, "Race Yourself");
