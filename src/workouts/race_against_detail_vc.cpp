@@ -102,9 +102,12 @@ void SMRaceAgainstDetailVC::buildSections() {
     setRecordOfRow(*best, fastest);
     addSection(kSectionBest, kBestSectionKey)->widgetArray().push_back(best);
 
+    // Results too short for a whole kilometre or mile have no splits to show.
+    const auto bestSplits = race_results::bestSplits(results_);
+    if (bestSplits.empty()) return;
     auto splits = addSection(kSectionSplits, kSplitsSectionKey);
     int tag = 1;
-    for (const auto& [split, result] : race_results::bestSplits(results_)) {
+    for (const auto& [split, result] : bestSplits) {
         auto item =
             row(kWidgetSmallSelect, kSectionSplits, tag++, race_results::splitLabel(*split));
         item->setValue(race_results::bestDurationText(split->duration()));

@@ -10,7 +10,8 @@
 
 // The details of one race: its name (renamed after Edit), the track with the goal (how many
 // seconds faster than the track; never more than the track's own time), the first results with
-// a way to all of them, the best time and the best split at each distance. Results and bests
+// a way to all of them, the best time and the best split at each distance (when the results
+// have splits). Results and bests
 // open the activity they come from. Main thread only; main thread's store context.
 class SMRaceAgainstDetailVC : public SMWidgetRenderVC {
   public:

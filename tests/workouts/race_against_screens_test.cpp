@@ -253,7 +253,7 @@ TEST_F(RaceAgainstScreensTest, DetailsShowTwoResultsTheWayToAllAndTheBests) {
     EXPECT_NE(top<platform::ui::MessageViewController>(), nullptr) << "a result opens its details";
 }
 
-TEST_F(RaceAgainstScreensTest, WithoutResultsOneRowSaysSoAndNoBestsAreShown) {
+TEST_F(RaceAgainstScreensTest, WithoutResultsOneRowSaysSoAndBestsNeedResultsAndSplits) {
     auto workout = race("Race", activity("Track", 1500));
     auto gone = result(workout, 1000);
     gone->setDeleted(true);
@@ -264,6 +264,12 @@ TEST_F(RaceAgainstScreensTest, WithoutResultsOneRowSaysSoAndNoBestsAreShown) {
               (std::vector<std::string>{platform::localizedString(Details::kNoResultsKey)}));
     EXPECT_FALSE(form().getWidgetWithIndexPath({Details::kSectionResults, 0})->isTouchEnabled());
     EXPECT_EQ(top<Details>()->sectionWithTag(Details::kSectionBest), nullptr);
+    EXPECT_EQ(top<Details>()->sectionWithTag(Details::kSectionSplits), nullptr);
+
+    // A result too short for a split has a best time but no splits to show.
+    result(workout, 900);
+    top<Details>()->viewWillAppear();
+    EXPECT_NE(top<Details>()->sectionWithTag(Details::kSectionBest), nullptr);
     EXPECT_EQ(top<Details>()->sectionWithTag(Details::kSectionSplits), nullptr);
 }
 
