@@ -1,10 +1,10 @@
 #include "workouts/interval_training_vc.h"
 
-#include "data/new_record.h"
 #include "data/work_out_dao.h"
 #include "platform/environment.h"
 #include "platform/ui/navigation_controller.h"
 #include "workouts/row_context.h"
+#include "workouts/workout_list.h"
 #include "workouts/workouts_add_edit_intervals_vc.h"
 
 SMIntervalTrainingVC::SMIntervalTrainingVC() {
@@ -17,26 +17,10 @@ SMIntervalTrainingVC::SMIntervalTrainingVC() {
 void SMIntervalTrainingVC::buildRows() {
     cleanOutWidgetArrays();
     shownWorkouts_ = SMWorkOutDAO().getIntervalTrainingWorkoutsWithError();
-    auto section = std::make_shared<SMWidgetSection>();
-    section->setSectionHeaderTxt(platform::localizedString(kSectionKey));
-    int tag = 1;
-    for (const auto& workout : shownWorkouts_) {
-        auto row = SMWidget::initWithType(kWidgetSmallSelect);
-        row->setMainLabel(workout->label().value_or(""));
-        row->setTag(tag++);
-        row->setCanEdit(true);
-        row->setCanDelete(true);
-        row->setIsTableInEditingMode(isEditing());
-        setRecordOfRow(*row, workout);
-        section->widgetArray().push_back(row);
-    }
-    auto add = SMWidget::initWithType(kWidgetSmallSelect);
-    add->setMainLabel(platform::localizedString(kAddRowKey));
-    add->setTag(kAddRowTag);
-    add->setIsEditAddCell(true);
-    add->setIsTableInEditingMode(isEditing());
-    section->widgetArray().push_back(add);
-    widgetSectionsArray().push_back(section);
+    widgetSectionsArray().push_back(workout_list::makeSection(
+        platform::localizedString(kSectionKey), shownWorkouts_,
+        [](const SMWorkout& workout) { return workout.label().value_or(""); },
+        platform::localizedString(kAddRowKey), kAddRowTag, isEditing()));
 }
 
 void SMIntervalTrainingVC::viewWillAppear() {
@@ -61,19 +45,11 @@ void SMIntervalTrainingVC::widgetValueSelected(SMWidget& widget) {
 }
 
 void SMIntervalTrainingVC::widgetDeleted(SMWidget& widget) {
-    if (auto workout = recordOfRow<SMWorkout>(widget)) {
-        workout->setDeleted(true);
-        workout->setLastUpdatedTime(data::currentTime());
-        SMWorkOutDAO().saveUpdatesWithError();
-    }
+    if (auto workout = recordOfRow<SMWorkout>(widget)) workout_list::softDelete(*workout);
     buildRows();
     reloadData();
 }
 
 void SMIntervalTrainingVC::rightButtonPressed() {
-    const bool entering = !isEditing();
-    setEditing(entering);
-    setRightButton(platform::ui::BarButtonItem{
-        platform::localizedString(entering ? kDoneButtonKey : kEditButtonKey),
-        rightButton() ? rightButton()->action : nullptr});
+    workout_list::toggleEditing(*this, kEditButtonKey, kDoneButtonKey);
 }

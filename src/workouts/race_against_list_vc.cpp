@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "data/activity_type.h"
-#include "data/new_record.h"
 #include "data/race_against.h"
 #include "data/work_out_dao.h"
 #include "platform/environment.h"
@@ -13,6 +12,7 @@
 #include "workouts/race_against_detail_vc.h"
 #include "workouts/recording_start.h"
 #include "workouts/row_context.h"
+#include "workouts/workout_list.h"
 
 namespace {
 
@@ -47,26 +47,9 @@ void SMRaceAgainstListVC::buildRows() {
                          return left->createdTime().value_or(platform::Date()) <
                                 right->createdTime().value_or(platform::Date());
                      });
-    auto section = std::make_shared<SMWidgetSection>();
-    section->setSectionHeaderTxt(platform::localizedString(kSectionKey));
-    int tag = 1;
-    for (const auto& race : shownRaces_) {
-        auto row = SMWidget::initWithType(kWidgetSmallSelect);
-        row->setMainLabel(raceRowTitle(*race));
-        row->setTag(tag++);
-        row->setCanEdit(true);
-        row->setCanDelete(true);
-        row->setIsTableInEditingMode(isEditing());
-        setRecordOfRow(*row, race);
-        section->widgetArray().push_back(row);
-    }
-    auto add = SMWidget::initWithType(kWidgetSmallSelect);
-    add->setMainLabel(platform::localizedString(kAddRowKey));
-    add->setTag(kAddRowTag);
-    add->setIsEditAddCell(true);
-    add->setIsTableInEditingMode(isEditing());
-    section->widgetArray().push_back(add);
-    widgetSectionsArray().push_back(section);
+    widgetSectionsArray().push_back(
+        workout_list::makeSection(platform::localizedString(kSectionKey), shownRaces_, raceRowTitle,
+                                  platform::localizedString(kAddRowKey), kAddRowTag, isEditing()));
 }
 
 void SMRaceAgainstListVC::viewWillAppear() {
@@ -91,19 +74,11 @@ void SMRaceAgainstListVC::widgetValueSelected(SMWidget& widget) {
 }
 
 void SMRaceAgainstListVC::widgetDeleted(SMWidget& widget) {
-    if (auto race = recordOfRow<SMWorkout>(widget)) {
-        race->setDeleted(true);
-        race->setLastUpdatedTime(data::currentTime());
-        SMWorkOutDAO().saveUpdatesWithError();
-    }
+    if (auto race = recordOfRow<SMWorkout>(widget)) workout_list::softDelete(*race);
     buildRows();
     reloadData();
 }
 
 void SMRaceAgainstListVC::rightButtonPressed() {
-    const bool entering = !isEditing();
-    setEditing(entering);
-    widgetTableParms().rightButtonTxt =
-        platform::localizedString(entering ? kDoneButtonKey : kEditButtonKey);
-    SMWidgetRenderVC::viewDidLoad();
+    workout_list::toggleEditing(*this, kEditButtonKey, kDoneButtonKey);
 }
