@@ -12,6 +12,8 @@
 #include "settings/credits_vc.h"
 #include "settings/settings_home_vc.h"
 #include "stats/stats_notifications.h"
+#include "workouts/interval_training_vc.h"
+#include "workouts/select_workout_vc.h"
 
 namespace {
 
@@ -24,8 +26,6 @@ constexpr const char* kComingBestsTitleKey = "coming.personalbest.title";
 constexpr const char* kComingBestsTextKey = "coming.personalbest.text";
 constexpr const char* kComingReportsTitleKey = "coming.reports.title";
 constexpr const char* kComingReportsTextKey = "coming.reports.text";
-constexpr const char* kComingIntervalsTitleKey = "coming.intervals.title";
-constexpr const char* kComingIntervalsTextKey = "coming.intervals.text";
 constexpr const char* kComingEmailTitleKey = "coming.email.title";
 constexpr const char* kComingEmailTextKey = "coming.email.text";
 
@@ -182,7 +182,7 @@ void SMLaunchPadVC::widgetValueSelected(SMWidget& widget) {
             return;
         case kSectionStartActivity:
             if (auto type = contextOf<SMActivityType>(widget))
-                push(std::make_shared<SMMainDashboardVC>(SMActivityConfiguration(type, nullptr)));
+                push(SMSelectWorkoutVC::initWithActivityType(type));
             return;
         case kSectionHistory:
             if (widget.tag() == kMoreHistoryTag) {
@@ -199,7 +199,7 @@ void SMLaunchPadVC::widgetValueSelected(SMWidget& widget) {
             if (widget.tag() == 2) openComing(kComingReportsTitleKey, kComingReportsTextKey);
             return;
         case kSectionSetupWorkouts:
-            if (widget.tag() == 1) openComing(kComingIntervalsTitleKey, kComingIntervalsTextKey);
+            if (widget.tag() == 1) push(std::make_shared<SMIntervalTrainingVC>());
             return;
         default:
             return;

@@ -89,6 +89,7 @@ void SMPickerCellRender::doneButtonPressed() {
     removePicker();
     editing_ = false;
     setNeedsDisplay();
+    if (auto* receiver = delegate()) receiver->widgetEditComplete(*currentWidget());
 }
 
 void SMPickerCellRender::slideOut() {

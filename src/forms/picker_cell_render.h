@@ -33,8 +33,9 @@ class SMPickerView : public platform::ui::View {
 // it announces the item as selected and as being edited, locks the status-bar overlay, hands the
 // picker and its toolbar (titled by the caption) to the delegate and slides them in. When the
 // picker settles on other rows, the item takes the new value and the change is reported. Done
-// closes the picker unless it is still moving; another item being selected (or none) slides it
-// out, and it is taken away when that animation ends. Main thread only.
+// closes the picker unless it is still moving, and tells the delegate the edit is complete;
+// another item being selected (or none) slides it out, and it is taken away when that animation
+// ends. Main thread only.
 class SMPickerCellRender : public SMAbstractCellRender {
   public:
     static constexpr platform::ui::Rect kPickerParked{0, 480, 325, 240};

@@ -16,6 +16,8 @@
 #include "platform/ui/application.h"
 #include "platform/ui/message_view_controller.h"
 #include "recording/gps_notifications.h"
+#include "workouts/interval_training_vc.h"
+#include "workouts/select_workout_vc.h"
 
 namespace {
 
@@ -99,6 +101,10 @@ TEST_F(FirstStartTest, TheDefaultProfileIsMadeOnceAndTheLaunchScreenFollows) {
     EXPECT_NE(dynamic_cast<platform::ui::MessageViewController*>(&navigation.topViewController()),
               nullptr)
         << "a row whose screen is not built yet leads to a screen saying what is coming";
+    navigation.popViewControllerAnimated(false);
+    launch.tapRow({4, 0});
+    EXPECT_NE(dynamic_cast<SMIntervalTrainingVC*>(&navigation.topViewController()), nullptr)
+        << "the last row leads to the interval trainings";
 }
 
 TEST_F(FirstStartTest, AnActivityTypeRowAndTheQuickStartOpenTheRecordingScreenForThatType) {
@@ -108,6 +114,9 @@ TEST_F(FirstStartTest, AnActivityTypeRowAndTheQuickStartOpenTheRecordingScreenFo
     dynamic_cast<SMRegisterVC&>(navigation.topViewController()).tapRow({1, 0});
     auto& launch = dynamic_cast<SMLaunchPadVC&>(navigation.topViewController());
     launch.tapRow({1, 1});
+    // The workout choice comes first; the first choice records without a workout.
+    auto& choice = dynamic_cast<SMSelectWorkoutVC&>(navigation.topViewController());
+    choice.tapRow({0, 0});
     auto* recording = dynamic_cast<SMMainDashboardVC*>(&navigation.topViewController());
     ASSERT_NE(recording, nullptr);
     const auto type = recording->activityConfig().activityTypeInContext();
@@ -117,6 +126,7 @@ TEST_F(FirstStartTest, AnActivityTypeRowAndTheQuickStartOpenTheRecordingScreenFo
 
     // Starting stores the configuration; the launch screen then offers it as the quick start.
     recording->activityConfig().saveAsRecent();
+    navigation.popViewControllerAnimated(false);
     navigation.popViewControllerAnimated(false);
     ASSERT_EQ(launch.numberOfSections(), 6);
     launch.tapRow({1, 0});

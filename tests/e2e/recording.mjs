@@ -37,6 +37,8 @@ await run(output, async ({ start, browse, shoot, scratch }) => {
   await page.click(`${FRONT} .row[data-label="Default Profile"] .main`);
   await waitForTitle(page, "Quenta");
   await page.click(`${FRONT} .row[data-label="Running"] .main`);
+  await waitForTitle(page, "Running");
+  await page.click(`${FRONT} .row[data-label="Just record"] .main`);
   await waitForTitle(page, "Timer");
   await shoot(page, "ready-phone");
 
