@@ -102,7 +102,9 @@ void SMActivityDetailsView::addNameLabel() {
     name->setMainLabel(platform::localizedString(kNameLabelKey));
     name->setPlaceHolder(platform::localizedString(kNamePlaceholderKey));
     name->setValue(selectedActivity_->label().value_or(""));
+    // Edited in place, while the rest of the screen stays as it is.
     name->setCanEditValue(true);
+    name->setIsTableInEditingMode(true);
     name->setSectiontag(kSectionName);
     addSection(kSectionName, platform::localizedString(kNameHeaderKey))
         ->widgetArray()

@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr platform::ui::Rect kPageFrame{0, 44, 320, 436};
+constexpr platform::ui::Rect kPageFrame{0, 64, 320, 416};
 
 }  // namespace
 

@@ -9,10 +9,10 @@
 
 namespace {
 
-// The page is 480 × 320 points sideways; the bar takes the top 44.
-constexpr platform::ui::Rect kSegmentsFrame{120, 50, 240, 32};
-constexpr platform::ui::Rect kChartFrame{8, 88, 464, 226};
-constexpr platform::ui::Rect kLoadingFrame{0, 180, 480, 30};
+// The screen is 480 × 320 points sideways; the status and navigation bars take the top 64.
+constexpr platform::ui::Rect kSegmentsFrame{120, 70, 240, 32};
+constexpr platform::ui::Rect kChartFrame{8, 108, 464, 206};
+constexpr platform::ui::Rect kLoadingFrame{0, 196, 480, 30};
 // Paces and speeds are drawn to a thousandth at most, in plain digits whatever the locale, so a
 // chart page never reads a grouping separator as the end of a value.
 constexpr int kValueDecimals = 3;

@@ -2,8 +2,8 @@
 
 namespace {
 
-constexpr platform::ui::Rect kSegmentsFrame{40, 54, 240, 34};
-constexpr platform::ui::Rect kChartFrame{6, 98, 308, 372};
+constexpr platform::ui::Rect kSegmentsFrame{40, 76, 240, 34};
+constexpr platform::ui::Rect kChartFrame{6, 120, 308, 350};
 
 }  // namespace
 
