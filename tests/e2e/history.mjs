@@ -51,7 +51,8 @@ async function textShown(page, text) {
 async function chartOf(page) {
   await page.waitForFunction(() => {
     const canvas = document.querySelector(".layer.front .view.chart canvas");
-    return window.Chart && canvas && window.Chart.getChart(canvas);
+    const chart = window.Chart && canvas && window.Chart.getChart(canvas);
+    return chart && chart.data.datasets.length > 0 && chart.data.labels.length > 0;
   }, null, { timeout: 10000 });
   return page.$eval(".layer.front .view.chart canvas", (canvas) => {
     const chart = window.Chart.getChart(canvas);
