@@ -2,22 +2,17 @@
 
 #include <cmath>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "cli/command.h"
 #include "platform/clock.h"
 #include "platform/iso8601.h"
 #include "platform/paths.h"
 #include "platform/test_environment.h"
+#include "run_quenta.h"
 
 namespace {
-
-struct Outcome {
-    int status;
-    std::string out;
-    std::string err;
-};
 
 // The commands read the store as separate program runs would, on system time: the tracks are
 // written relative to now so that they fall inside the reports' periods.
@@ -25,14 +20,10 @@ class HistoryReportCommandsTest : public ::testing::Test {
   protected:
     ~HistoryReportCommandsTest() override { std::filesystem::remove_all(directory); }
 
-    Outcome quenta(std::vector<std::string> words) {
+    cli_test::Outcome quenta(std::vector<std::string> words) {
         words.push_back("--data-dir");
         words.push_back((directory / "data").string());
-        std::istringstream in;
-        std::ostringstream out;
-        std::ostringstream err;
-        const int status = cli::runQuenta(words, {in, out, err});
-        return {status, out.str(), err.str()};
+        return cli_test::runQuenta(words);
     }
     nlohmann::json json(std::vector<std::string> words) {
         const auto outcome = quenta(std::move(words));
