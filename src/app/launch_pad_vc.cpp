@@ -5,6 +5,10 @@
 #include "dashboard/activity_summary_line.h"
 #include "dashboard/main_dashboard_vc.h"
 #include "data/activity_dao.h"
+#include "history/activity_details_view.h"
+#include "history/history_vc.h"
+#include "history/personal_best_vc.h"
+#include "history/report_list_vc.h"
 #include "platform/environment.h"
 #include "platform/ui/navigation_controller.h"
 #include "recording/activity_recorder.h"
@@ -18,14 +22,6 @@
 namespace {
 
 // Titles and texts of the plain screens that stand where screens not built yet will be.
-constexpr const char* kComingHistoryTitleKey = "coming.history.title";
-constexpr const char* kComingHistoryTextKey = "coming.history.text";
-constexpr const char* kComingDetailsTitleKey = "coming.details.title";
-constexpr const char* kComingDetailsTextKey = "coming.details.text";
-constexpr const char* kComingBestsTitleKey = "coming.personalbest.title";
-constexpr const char* kComingBestsTextKey = "coming.personalbest.text";
-constexpr const char* kComingReportsTitleKey = "coming.reports.title";
-constexpr const char* kComingReportsTextKey = "coming.reports.text";
 constexpr const char* kComingEmailTitleKey = "coming.email.title";
 constexpr const char* kComingEmailTextKey = "coming.email.text";
 
@@ -186,17 +182,17 @@ void SMLaunchPadVC::widgetValueSelected(SMWidget& widget) {
             return;
         case kSectionHistory:
             if (widget.tag() == kMoreHistoryTag) {
-                openComing(kComingHistoryTitleKey, kComingHistoryTextKey);
-            } else if (contextOf<SMActivity>(widget)) {
+                push(std::make_shared<SMHistoryVC>());
+            } else if (auto activity = contextOf<SMActivity>(widget)) {
                 auto& defaults = *platform::env().defaults;
                 defaults.setBool(kComeFromHomeScreenKey, true);
                 defaults.synchronize();
-                openComing(kComingDetailsTitleKey, kComingDetailsTextKey);
+                push(std::make_shared<SMActivityDetailsView>(activity));
             }
             return;
         case kSectionPersonalBest:
-            if (widget.tag() == 1) openComing(kComingBestsTitleKey, kComingBestsTextKey);
-            if (widget.tag() == 2) openComing(kComingReportsTitleKey, kComingReportsTextKey);
+            if (widget.tag() == 1) push(std::make_shared<SMPersonalBestVC>());
+            if (widget.tag() == 2) push(std::make_shared<SMReportListVC>());
             return;
         case kSectionSetupWorkouts:
             if (widget.tag() == 1) push(std::make_shared<SMIntervalTrainingVC>());

@@ -7,6 +7,7 @@
 #include "data/activity_configuration.h"
 #include "data/profile.h"
 #include "forms/widget_render_vc.h"
+#include "history/activity_details_view.h"
 #include "platform/notification_center.h"
 
 // The home of the application: the logo, a one-tap start with the last configuration, one row per
@@ -36,7 +37,8 @@ class SMLaunchPadVC : public SMWidgetRenderVC {
         "launchpad.select.intervaltraining.icon";
     static constexpr const char* kRegisterToSyncKey = "syncmsg.registerToSync";
     // Application-wide flag: the activity details were opened from this screen.
-    static constexpr const char* kComeFromHomeScreenKey = "COME_FROM_HOME_SCREEN";
+    static constexpr const char* kComeFromHomeScreenKey =
+        SMActivityDetailsView::kComeFromHomeScreenKey;
     static constexpr int kNewestActivitiesShown = 2;
     static constexpr int kMoreHistoryTag = -1;
 

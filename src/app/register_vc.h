@@ -1,6 +1,7 @@
 #pragma once
 
 #include "forms/widget_render_vc.h"
+#include "history/activity_details_view.h"
 
 // The first-start screen, shown while the store holds no profile: use a default profile, or
 // create a new account profile; both end on the launch screen. Main thread only.
@@ -20,7 +21,7 @@ class SMRegisterVC : public SMWidgetRenderVC {
         "Coming_Ist_Time_Profile_From_Register_Screen";
     static constexpr const char* kFromRegisterKey = "Coming_Ist_Time_From_Register_Screen";
     static constexpr const char* kGoToHomeKey = "Go_To_Home";
-    static constexpr const char* kNeedToGoHomeKey = "NEED_TO_GO_IN_HOME_SCREEN";
+    static constexpr const char* kNeedToGoHomeKey = SMActivityDetailsView::kNeedToGoInHomeScreenKey;
     static constexpr int kDefaultProfileTag = 1;
     static constexpr int kGetAccountTag = 2;
 

@@ -2,12 +2,14 @@
 
 #include "cli/command.h"
 #include "cli/account_command.h"
+#include "cli/bests_command.h"
 #include "cli/export_command.h"
 #include "cli/gps_command.h"
 #include "cli/history_command.h"
 #include "cli/import_command.h"
 #include "cli/info_command.h"
 #include "cli/record_command.h"
+#include "cli/report_command.h"
 #include "cli/salvage_command.h"
 #include "cli/say_command.h"
 #include "cli/tiles_command.h"
@@ -23,6 +25,8 @@ const std::vector<Command>& commands() {
         gpsCommand(),
         recordCommand(),
         historyCommand(),
+        reportCommand(),
+        bestsCommand(),
         uiCommand(),
         exportCommand(),
         importCommand(),

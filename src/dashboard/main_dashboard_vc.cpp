@@ -2,12 +2,11 @@
 
 #include <algorithm>
 
-#include "dashboard/activity_summary_line.h"
 #include "dashboard/filled_panel_view.h"
 #include "data/activity_dao.h"
 #include "data/workout.h"
+#include "history/activity_details_view.h"
 #include "platform/environment.h"
-#include "platform/ui/message_view_controller.h"
 #include "platform/ui/navigation_controller.h"
 #include "recording/activity_recorder.h"
 #include "recording/recorder_notifications.h"
@@ -136,9 +135,7 @@ void SMMainDashboardVC::goToActivityDetailScreen() {
     defaults.removeObject(kReturnFromNextScreenKey);
     defaults.synchronize();
     const auto activities = SMActivityDAO().getActivitiesListWithError(nullptr, false);
-    std::string text = platform::localizedString(kDetailsTextKey);
-    if (!activities.empty()) text = activitySummaryLine(*activities.front()) + ". " + text;
-    auto details = std::make_shared<platform::ui::MessageViewController>(
-        platform::localizedString(kDetailsTitleKey), std::move(text));
+    if (activities.empty()) return;
+    auto details = std::make_shared<SMActivityDetailsView>(activities.front());
     if (auto* navigation = navigationController()) navigation->pushViewController(details);
 }

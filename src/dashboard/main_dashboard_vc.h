@@ -6,6 +6,7 @@
 
 #include "dashboard/real_timer_dashboard_vc.h"
 #include "data/activity_configuration.h"
+#include "history/activity_details_view.h"
 #include "platform/notification_center.h"
 #include "platform/ui/label_view.h"
 #include "platform/ui/tab_bar_view.h"
@@ -27,11 +28,10 @@ class SMMainDashboardVC : public platform::ui::ViewController {
     static constexpr const char* kMapTitle = "Map";
     static constexpr const char* kTrainingTitle = "Training";
     static constexpr const char* kComingPanelKey = "dashboard.content.coming";
-    static constexpr const char* kDetailsTitleKey = "coming.details.title";
-    static constexpr const char* kDetailsTextKey = "coming.details.text";
     // Application-wide flags of the details screen: it is already on its way, and the user came
     // back from a screen further on.
-    static constexpr const char* kAlreadyLaunchActivityDetailKey = "ALREADY_LAUNCH_ACTIVITY_DETAIL";
+    static constexpr const char* kAlreadyLaunchActivityDetailKey =
+        SMActivityDetailsView::kAlreadyLaunchActivityDetailKey;
     static constexpr const char* kReturnFromNextScreenKey = "RETURN_FROM_NEXT_SCREEN";
     static constexpr platform::ui::Rect kTabBarFrame{0, 431, 320, 49};
 

@@ -119,13 +119,14 @@ namespace {
 
 // `dateStyle` kNone gives the time alone.
 std::string formatInStyle(Date date, icu::DateFormat::EStyle dateStyle,
-                          icu::DateFormat::EStyle timeStyle, const std::string& locale) {
+                          icu::DateFormat::EStyle timeStyle, const std::string& locale,
+                          const std::string& timeZone = "") {
     std::unique_ptr<icu::DateFormat> dateFormat(
         locale.empty() ? icu::DateFormat::createDateTimeInstance(dateStyle, timeStyle)
                        : icu::DateFormat::createDateTimeInstance(dateStyle, timeStyle,
                                                                  icu::Locale(locale.c_str())));
     if (!dateFormat) return {};
-    dateFormat->adoptTimeZone(createZone(""));
+    dateFormat->adoptTimeZone(createZone(timeZone));
     icu::UnicodeString text;
     dateFormat->format(date.timeIntervalSince1970() * kMillisecondsPerSecond, text);
     std::string result;
@@ -136,6 +137,10 @@ std::string formatInStyle(Date date, icu::DateFormat::EStyle dateStyle,
 
 std::string shortTime(Date date, const std::string& locale) {
     return formatInStyle(date, icu::DateFormat::kNone, icu::DateFormat::kShort, locale);
+}
+
+std::string longDate(Date date, const std::string& locale, const std::string& timeZone) {
+    return formatInStyle(date, icu::DateFormat::kLong, icu::DateFormat::kNone, locale, timeZone);
 }
 
 std::string mediumDateShortTime(Date date, const std::string& locale) {

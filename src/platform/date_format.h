@@ -36,6 +36,8 @@ Date onDay(Date date, std::chrono::year_month_day day, const std::string& timeZo
 
 // The time of day in the short style of `locale` (the device's when empty), e.g. "9:41 PM".
 std::string shortTime(Date date, const std::string& locale = "");
+// The date alone in the long style of `locale` (the device's when empty), e.g. "December 13, 2026".
+std::string longDate(Date date, const std::string& locale = "", const std::string& timeZone = "");
 // The date in the medium and the time in the short style of `locale`, e.g. "Dec 13, 2026, 9:41 PM".
 std::string mediumDateShortTime(Date date, const std::string& locale = "");
 

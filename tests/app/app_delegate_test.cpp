@@ -97,7 +97,7 @@ TEST_F(FirstStartTest, TheDefaultProfileIsMadeOnceAndTheLaunchScreenFollows) {
     // Header, start activity (the seeded types), history, personal bests, workouts.
     EXPECT_EQ(launch.numberOfSections(), 5);
     EXPECT_EQ(launch.numberOfRowsInSection(1), 3);
-    launch.tapRow({3, 0});
+    launch.tapRow({4, 0});
     EXPECT_NE(dynamic_cast<platform::ui::MessageViewController*>(&navigation.topViewController()),
               nullptr)
         << "a row whose screen is not built yet leads to a screen saying what is coming";

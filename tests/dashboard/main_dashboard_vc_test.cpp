@@ -10,7 +10,6 @@
 #include "data/work_out_dao.h"
 #include "data/workout.h"
 #include "platform/ui/application.h"
-#include "platform/ui/message_view_controller.h"
 #include "platform/ui/navigation_controller.h"
 #include "stats/workout_calculator.h"
 
@@ -209,12 +208,11 @@ TEST_F(MainDashboardTest, SavingFinishesTheActivityAndShowsItsSummaryOnce) {
     ASSERT_EQ(saved.size(), 1u);
     EXPECT_EQ(saved.front()->state(), State::kActivityStateComplete);
     ASSERT_EQ(navigation->viewControllers().size(), 3u) << "one details screen";
-    auto* details =
-        dynamic_cast<platform::ui::MessageViewController*>(&navigation->topViewController());
+    auto* details = dynamic_cast<SMActivityDetailsView*>(&navigation->topViewController());
     ASSERT_NE(details, nullptr);
-    EXPECT_EQ(details->text().rfind(running->label().value_or("") + ": 0.", 0), 0u)
-        << details->text();
-    EXPECT_NE(details->text().find("00:00:2"), std::string::npos) << details->text();
+    EXPECT_EQ(details->selectedActivity(), saved.front());
+    ASSERT_TRUE(details->rightButton()) << "a way home right after a recording";
+    EXPECT_EQ(details->rightButton()->title, SMActivityDetailsView::kHomeButtonTitle);
 
     environment.environment().notifications->post(kGoToActivityDetailScreenNotification);
     EXPECT_EQ(navigation->viewControllers().size(), 3u)
@@ -285,9 +283,11 @@ TEST_F(MainDashboardTest, AGoalReachedSavesAndShowsTheSummary) {
         advance(1);
     }
     EXPECT_NE(recorder->state(), State::kActivityStateRecording) << "the goal ended it";
-    ASSERT_EQ(dao.getActivitiesListWithError(nullptr, false).size(), 1u);
-    EXPECT_NE(dynamic_cast<platform::ui::MessageViewController*>(&navigation->topViewController()),
-              nullptr);
+    const auto saved = dao.getActivitiesListWithError(nullptr, false);
+    ASSERT_EQ(saved.size(), 1u);
+    auto* details = dynamic_cast<SMActivityDetailsView*>(&navigation->topViewController());
+    ASSERT_NE(details, nullptr);
+    EXPECT_EQ(details->selectedActivity(), saved.front());
 }
 
 TEST_F(MainDashboardTest, LeavingTheScreenMidRecordingKeepsTheActivityPausedForLater) {

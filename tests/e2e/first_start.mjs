@@ -52,7 +52,7 @@ await run(output, async ({ start, stop, browse, shoot, scratch }) => {
   await openRow(page, "Default Profile", "Quenta");
   await waitForRows(page, ["", "Running", "Cycling", "Walking", "All activities", "Personal bests", "Summary reports", "Interval trainings"]);
   await shoot(page, "launch-phone");
-  await openRow(page, "Personal bests", "Personal Bests");
+  await openRow(page, "Interval trainings", "Intervals");
   check((await page.textContent(".layer.front")).includes("coming"), "a screen not built yet says what is coming");
   await back(page, "Quenta");
 

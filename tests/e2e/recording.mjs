@@ -79,9 +79,10 @@ await run(output, async ({ start, browse, shoot, scratch }) => {
   await page.waitForTimeout(600);
   await shoot(page, "stop-choices-phone");
   await page.click(".sheet-box button:has-text('Save')");
-  await waitForTitle(page, "Activity");
-  await page.waitForFunction(() => /Running: \d+\.\d\dkm \d\d:\d\d:\d\d/.test(document.querySelector(".layer.front").textContent), null, { timeout: 10000 });
+  // The details of the saved activity, with a way home.
+  await page.waitForFunction(() => /\d+\.\d\d km/.test(document.querySelector(".layer.front").textContent) &&
+    document.querySelector(".layer.front .nav-right")?.textContent === "Home", null, { timeout: 10000 });
   await shoot(page, "details-phone");
-  await waitForTitle(desktop, "Activity");
+  await desktop.waitForFunction(() => document.querySelector(".layer.front .nav-right")?.textContent === "Home", null, { timeout: 10000 });
   await shoot(desktop, "details-desktop");
 });
