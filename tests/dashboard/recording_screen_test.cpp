@@ -35,7 +35,7 @@ class RecordingScreenTest : public MainDashboardTest {
         return screen->cameraButton()->handleEvent(
             "photo",
             {{"mime", "image/png"},
-             {"data", platform::base64Encode(std::span(
+             {"data", platform::crypto::base64Encode(std::span(
                           reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()))}},
             error);
     }

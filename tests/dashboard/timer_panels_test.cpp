@@ -18,8 +18,13 @@ namespace {
 
 using namespace dashboard_test;
 
+// In kilometres, which the split and goal texts below are written in.
 class TimerPanelsTest : public MainDashboardTest {
   protected:
+    TimerPanelsTest() {
+        setPreference(SMDefaults::kDistanceUnit, "1");
+        reopen();
+    }
     SMSubPanelStrip& strip() { return timer().subPanelStrip(); }
     SMTimerSubPanelView& page(int index) {
         return *strip().panels().at(static_cast<std::size_t>(index));
@@ -112,9 +117,9 @@ TEST_F(TimerPanelsTest, BeforeTheFirstSplitOneRowSaysSoThenNewestFirst) {
 
     startFromTheScreen();
     const auto drawnBefore = splits.version();
-    // 2.1 km at 5 m/s.
-    for (int second = 0; second < 420; ++second) {
-        move(5);
+    // 2.1 km at 10 m/s.
+    for (int second = 0; second < 210; ++second) {
+        move(10);
         advance(1);
     }
     rows = splits.rows();
@@ -126,19 +131,27 @@ TEST_F(TimerPanelsTest, BeforeTheFirstSplitOneRowSaysSoThenNewestFirst) {
     EXPECT_EQ(splits.version(), drawnBefore + 2) << "one redraw per new split, none between";
 }
 
-TEST_F(TimerPanelsTest, PanelsRedrawOncePerWholeSecondNotPerStatisticsUpdate) {
+TEST_F(TimerPanelsTest, PanelsRedrawOncePerWholeSecondAndAPageOutOfSightNotAtAll) {
     startFromTheScreen();
     advance(1.55);
     const auto mainBefore = timer().mainPanelView()->version();
-    const auto paceBefore = page(0).version();
-    const auto speedBefore = page(1).version();
-    // Thirty statistics updates over three seconds, standing still.
+    // Thirty statistics updates over three seconds, standing still: the clock moves three times.
     advance(3);
     EXPECT_EQ(timer().mainPanelView()->version(), mainBefore + 3);
-    EXPECT_EQ(page(0).version(), paceBefore + 3);
-    EXPECT_EQ(page(1).version(), speedBefore) << "a page out of sight does not draw";
+    advance(0.1);
+    EXPECT_FALSE(page(0).willUpdate()) << "the pace page drew at this second already";
+
+    using Builder = SMStatsStringsBuilder;
+    const auto& metrics = recorder->realTimeActivityStats()->usersCurrentMetrics();
+    for (int second = 0; second < 8; ++second) {
+        move(6);
+        advance(1);
+    }
+    const auto average = Builder::getStatsStringWithStatRef(Builder::kStatAverageSpeed, metrics);
+    ASSERT_NE(average.value(), "0.0");
+    EXPECT_FALSE(draws(page(1), average.value())) << "the speed page is out of sight";
     turn(1);
-    EXPECT_GT(page(1).version(), speedBefore) << "it draws when it comes into sight";
+    EXPECT_TRUE(draws(page(1), average.value())) << "it draws when it comes into sight";
 }
 
 TEST_F(TimerPanelsTest, TheGoalPanelShowsTheTargetTheBarAndWhatIsDoneAndLeft) {

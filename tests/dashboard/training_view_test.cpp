@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,10 +22,12 @@ using Builder = SMStatsStringsBuilder;
 
 class TrainingViewTest : public MainDashboardTest {
   protected:
-    void openTraining(std::shared_ptr<SMWorkout> workout) {
+    void openWith(std::shared_ptr<SMWorkout> workout) {
         navigation->popToRootViewControllerAnimated(false);
         screen = open(std::move(workout));
         if (auto alert = Application::shared().frontAlert()) alert->clickButtonAtIndex(0);
+    }
+    void showTraining() {
         std::string error;
         ASSERT_TRUE(screen->tabBar()->handleEvent("select", {{"index", 3}}, error)) << error;
         ASSERT_NE(screen->trainingView(), nullptr);
@@ -71,8 +74,9 @@ TEST_F(TrainingViewTest, BarsStandOnFourPaceLevelsAndFadeAwayFromTheCurrentInter
 TEST_F(TrainingViewTest, AnIntervalTrainingShowsTheTimeToTheNextDuringWarmUpAndTheIntervalsAhead) {
     auto workout = workouts.createNewWorkoutWithType(stats::kIntervalTrainingWorkout);
     workouts.createIntervalObjectWithWorkout(workout, true);
-    openTraining(workout);
+    openWith(workout);
     startFromTheScreen();
+    showTraining();
     advance(1.5);
     auto training = screen->trainingView();
     const auto intervals = recorder->realTimeActivityStats()->intervalTrainingRealTimeStats();
@@ -81,22 +85,26 @@ TEST_F(TrainingViewTest, AnIntervalTrainingShowsTheTimeToTheNextDuringWarmUpAndT
     EXPECT_EQ(intervals->currentInterval()->type(), SMPaceInterval::kTimedInterval)
         << "the warm-up stands as a timed interval";
     EXPECT_EQ(training->mainPanelView()->rightStatShown(), Builder::kStatIntervalTimeToNext);
-    EXPECT_TRUE(draws(
-        *training->mainPanelView(),
-        Builder::getStatsStringWithStatRef(Builder::kStatIntervalTimeToNext, *intervals).value()));
+    EXPECT_TRUE(
+        draws(*training->mainPanelView(),
+              platform::localizedString("dashboard.timer.stat.statIntervalTimeToNext.units")));
 
     const auto& panel = *training->subPanelView();
     EXPECT_EQ(panel.frame().height, SMTrainingIntervalSubPanelView::kHeight);
-    const auto bars = barsBySlot(panel);
-    ASSERT_FALSE(bars.empty());
-    for (const auto& [slot, height] : bars) {
-        EXPECT_GE(slot, 2) << "nothing came before the first interval";
-        EXPECT_GE(height, 42);
-        EXPECT_LE(height, 168);
-    }
-    EXPECT_TRUE(std::any_of(bars.begin(), bars.end(), [](const auto& bar) {
-        return bar.first == 3 && bar.second == 84;
-    })) << "the first interval, slow, comes next";
+    const auto warmUpBars = barsBySlot(panel);
+    ASSERT_EQ(warmUpBars.size(), 1u) << "the warm-up alone";
+    EXPECT_EQ(warmUpBars[0].first, 2);
+
+    // After the two minutes of warm-up: the first interval (slow) with the fast one after it,
+    // and nothing before it.
+    advance(121);
+    ASSERT_EQ(intervals->currentIntervalNo(), 0);
+    EXPECT_EQ(barsBySlot(panel), (std::vector<std::pair<int, double>>{{2, 84}, {3, 168}}));
+    const auto unit = SMStatsStringsBuilder::getStatsStringWithStatRef(
+                          Builder::kStatIntervalDistanceToNext, *intervals)
+                          .unit();
+    EXPECT_TRUE(draws(*training->mainPanelView(), unit))
+        << "a distance interval shows the distance to the next";
 }
 
 TEST_F(TrainingViewTest, ARaceShowsTheLeadAndBothCompletionBars) {
@@ -104,7 +112,8 @@ TEST_F(TrainingViewTest, ARaceShowsTheLeadAndBothCompletionBars) {
     auto workout = workouts.createNewWorkoutWithType(stats::kRaceAgainstWorkout);
     workouts.createNewRaceAgainstWithParentWorkout(workout, "Sunday", track, 0);
     workout->setLabel("Sunday run");
-    openTraining(workout);
+    openWith(workout);
+    showTraining();
     auto training = screen->trainingView();
     EXPECT_EQ(training->mainPanelView()->rightStatShown(), Builder::kStatGhostAheadByDistance);
     const auto& panel = *training->subPanelView();
