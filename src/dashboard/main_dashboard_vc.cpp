@@ -44,8 +44,10 @@ const TabLook& lookOf(int tag) {
 }
 
 constexpr Rect kComingPanelFrame{20, 100, 280, 120};
-// The whole screen below the status bar, so that the landscape timer has it too.
-constexpr Rect kBackgroundFrame{0, 20, 480, 460};
+// Below the navigation bar upright; the whole screen below the status bar sideways, where the
+// navigation bar is left out.
+constexpr Rect kBackgroundFrame{0, 64, 320, 416};
+constexpr Rect kLandscapeBackgroundFrame{0, 20, 480, 300};
 const platform::ui::Color kBackgroundColor{0.03, 0.035, 0.04, 1};
 
 // A content that only says it is coming.
@@ -181,9 +183,9 @@ void SMMainDashboardVC::observeSaves() {
 }
 
 void SMMainDashboardVC::viewDidLoad() {
-    auto background = std::make_shared<SMFilledPanelView>(kBackgroundFrame, kBackgroundColor);
-    background->setAnchor(Anchor::fill);
-    addSubview(background);
+    background_ = std::make_shared<SMFilledPanelView>(kBackgroundFrame, kBackgroundColor);
+    background_->setAnchor(Anchor::fill);
+    addSubview(background_);
     addUITabBar();
     cameraButton_ = std::make_shared<platform::ui::PhotoPickerView>(
         kCameraButtonFrame, platform::localizedString(kCameraKey));
@@ -263,6 +265,7 @@ void SMMainDashboardVC::showHorzontalTimerView() {
     if (landscape_) return;
     landscape_ = true;
     tabBar_->setHidden(true);
+    background_->setFrame(kLandscapeBackgroundFrame);
     cameraButton_->setFrame(SMHorizontalRealTimeDashboardVC::kCameraButtonFrame);
     setCurrentVC(SMHorizontalRealTimeDashboardVC::initWithActivityRecorder(activityRecorder_));
 }
@@ -271,6 +274,7 @@ void SMMainDashboardVC::unloadHorizViewAndRotate() {
     if (!landscape_) return;
     landscape_ = false;
     tabBar_->setHidden(false);
+    background_->setFrame(kBackgroundFrame);
     cameraButton_->setFrame(kCameraButtonFrame);
     platform::env().notifications->post(kNotifStatusbarUnlock);
     switch (currentTabBarState_) {

@@ -119,6 +119,7 @@ class SMMainDashboardVC : public platform::ui::ViewController, public SMGPSAlert
     SMActivityConfiguration activityConfig_;
     std::shared_ptr<SMActivityRecorder> activityRecorder_;
     std::shared_ptr<SMDashboardContent> currentVC_;
+    std::shared_ptr<platform::ui::View> background_;
     std::shared_ptr<platform::ui::TabBarView> tabBar_;
     std::shared_ptr<platform::ui::PhotoPickerView> cameraButton_;
     std::vector<int> tabTags_;

@@ -65,10 +65,10 @@ void SMTimerMainEditPanelView::drawRect(GraphicsContext& context, const Rect& bo
         context.setFillColor(dashboard_style::kTrackColor);
         context.fillRoundedRect(line, 6);
         context.setFillColor(dashboard_style::kAccentColor);
-        context.drawText("‹", {line.x, top + 2, kArrowWidth, 30}, dashboard_style::kCaptionFont, 28,
+        context.drawText("‹", {line.x, top + 2, kArrowWidth, 30}, dashboard_style::kCaptionFont, 34,
                          TextAlignment::center);
         context.drawText("›", {line.x + line.width - kArrowWidth, top + 2, kArrowWidth, 30},
-                         dashboard_style::kCaptionFont, 28, TextAlignment::center);
+                         dashboard_style::kCaptionFont, 34, TextAlignment::center);
         const auto stat =
             SMStatsStringsBuilder::getStatsStringWithStatRef(current.at(kPlaces[row]), 0.0f);
         context.setFillColor(dashboard_style::kCaptionColor);

@@ -168,6 +168,7 @@ await run(output, async ({ start, browse, shoot, scratch }) => {
   await sideways.waitForTimeout(500);
   await shoot(sideways, "timer-sideways-phone");
   await press(page, "Upright");
+  await button(page, "Upright").waitFor({ state: "detached", timeout: 10000 });
   await waitForTitle(page, "Timer");
   await button(page, "Pause").waitFor({ state: "visible", timeout: 10000 });
 

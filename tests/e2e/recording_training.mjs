@@ -83,5 +83,7 @@ await run(output, async ({ start, browse, shoot, scratch }) => {
   await desktop.waitForTimeout(500);
   await shoot(desktop, "timer-sideways-desktop");
   await press(page, "Upright");
+  await button(page, "Upright").waitFor({ state: "detached", timeout: 10000 });
   await waitForTitle(page, "Training");
+  await shoot(page, "training-upright-again-phone");
 });
