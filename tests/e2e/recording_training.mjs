@@ -1,11 +1,12 @@
 // An interval training from the browser: a first recording of the seeded "Alternating Pace Every
-// 1 Min" training made headless puts it in the quick start of the launch screen; from there the
+// 1 Min" training made headless (stopped with Ctrl-C after a few seconds, which saves it) puts it
+// in the quick start of the launch screen; from there the
 // recording screen opens with its introduction and a Training tab, whose panels follow the
 // intervals while the bundled track is replayed twenty times faster than it was run. The timer
 // turned sideways from the training tab comes back to it. Screenshots on a phone and a desktop.
 // Usage:
 //   node recording_training.mjs QUENTA_BINARY OUTPUT_DIRECTORY
-import { spawnSync } from "node:child_process";
+import { spawn } from "node:child_process";
 import { join } from "node:path";
 import { DESKTOP, FRONT, PHONE, check, run, waitForTitle } from "./harness.mjs";
 
@@ -37,11 +38,28 @@ async function press(page, title) {
   await button(page, title).click();
 }
 
+// Records the training headless on the bundled track until interrupted a few seconds after it
+// said that Ctrl-C saves.
+async function recordHeadless(data) {
+  const record = spawn(quenta, ["record", "--data-dir", data, "--interval", TRAINING, "--speed", "20"],
+    { stdio: ["ignore", "pipe", "pipe"], env: { ...process.env, ASAN_OPTIONS: "detect_leaks=0" } });
+  let errors = "";
+  const recording = new Promise((resolve) => record.stderr.on("data", (chunk) => {
+    errors += chunk;
+    if (errors.includes("Ctrl-C")) resolve();
+  }));
+  record.stdout.resume();
+  const ended = new Promise((resolve) => record.on("exit", (code) => resolve(code)));
+  await Promise.race([recording, ended]);
+  await new Promise((resolve) => setTimeout(resolve, 3000));
+  record.kill("SIGINT");
+  const code = await ended;
+  check(code === 0, `the first interval training is recorded (exit ${code}): ${errors}`);
+}
+
 await run(output, async ({ start, browse, shoot, scratch }) => {
   const data = join(scratch, "data");
-  const first = spawnSync(quenta, ["record", "--data-dir", data, "--interval", TRAINING, "--speed", "max"],
-    { encoding: "utf8", env: { ...process.env, ASAN_OPTIONS: "detect_leaks=0" }, timeout: 240000 });
-  check(first.status === 0, `the first interval training is recorded: ${first.stderr}`);
+  await recordHeadless(data);
 
   const url = await start(quenta, ["ui", "--no-browser", "--data-dir", data, "--listen", "127.0.0.1:0", "--gps", "replay,speed=20"]);
   const page = await browse(PHONE);
