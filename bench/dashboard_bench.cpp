@@ -6,16 +6,12 @@
 // the headless figure of record_bench; `bytes_per_recorded_second` is what the page receives.
 #include <benchmark/benchmark.h>
 
+#include "bundled_track_run.h"
 #include "dashboard/main_dashboard_vc.h"
-#include "data/profile_dao.h"
-#include "data/sm_defaults.h"
-#include "platform/location_source_option.h"
-#include "platform/test_environment.h"
 #include "platform/ui/application.h"
 #include "platform/ui/navigation_controller.h"
 #include "platform/ui/state_feed.h"
 #include "recording/activity_recorder.h"
-#include "recording/gps_location_manager.h"
 
 namespace {
 
@@ -25,19 +21,11 @@ void RecordBundledTrackOnTheScreen(benchmark::State& state) {
     double recordedSeconds = 0;
     std::size_t eventBytes = 0;
     for (auto _ : state) {
-        platform::TestEnvironment environment;
-        std::string error;
-        auto replay = platform::makeLocationSource(platform::defaultLocationSourceOption(), &error);
-        auto* track = dynamic_cast<platform::TrackReplaySource*>(replay.get());
-        if (!track) {
-            state.SkipWithError(error.c_str());
+        BundledTrackRun run;
+        if (!run.track) {
+            state.SkipWithError(run.error.c_str());
             return;
         }
-        environment.environment().locationService = replay;
-        auto profile = SMProfileDAO().createProfileWithError();
-        SMDefaults::loadProfileWithDefaults(profile);
-        auto type = SMActivityDAO().getActivityTypesListWithProfile(profile).front();
-        auto manager = SMGPSLocationManager::shared();
 
         auto& application = ui::Application::shared();
         auto navigation =
@@ -49,13 +37,14 @@ void RecordBundledTrackOnTheScreen(benchmark::State& state) {
             feed.publish(application.state());
             eventBytes += feed.eventsSince(browserHolds).size();
         });
-        auto screen = std::make_shared<SMMainDashboardVC>(SMActivityConfiguration(type, nullptr));
+        auto screen =
+            std::make_shared<SMMainDashboardVC>(SMActivityConfiguration(run.type, nullptr));
         navigation->pushViewController(screen, false);
         auto recorder = screen->activityRecorder();
-        while (track->remainingFixCount() > 0) {
+        while (run.track->remainingFixCount() > 0) {
             if (recorder->state() == SMActivityRecorder::kActivityStateEmpty)
                 recorder->startStopButtonPressed();
-            environment.loop().fastForwardBy(SMActivityRecorder::kStatisticsTickInterval);
+            run.environment.loop().fastForwardBy(SMActivityRecorder::kStatisticsTickInterval);
         }
         recordedSeconds = static_cast<double>(recorder->currentActivity()->duration());
         recorder->saveActivityPressed();

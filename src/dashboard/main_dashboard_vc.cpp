@@ -44,8 +44,8 @@ const TabLook& lookOf(int tag) {
 }
 
 constexpr Rect kComingPanelFrame{20, 100, 280, 120};
-// Below the navigation bar upright; the whole screen below the status bar sideways, where the
-// navigation bar is left out.
+// Below the navigation bar upright; sideways the whole screen below the status bar, over the
+// navigation bar, whose buttons have their places on the sideways timer.
 constexpr Rect kBackgroundFrame{0, 64, 320, 416};
 constexpr Rect kLandscapeBackgroundFrame{0, 20, 480, 300};
 const platform::ui::Color kBackgroundColor{0.03, 0.035, 0.04, 1};
@@ -219,18 +219,22 @@ void SMMainDashboardVC::toolBarButtonSelected(int tag) {
     if (index == static_cast<long>(tabTags_.size())) return;
     tabBar_->setSelected(static_cast<int>(index));
     currentTabBarState_ = tag;
+    showContentOfTab(tag);
+}
+
+void SMMainDashboardVC::showContentOfTab(int tag) {
     switch (tag) {
-        case kTabTimer:
-            showTimerView();
-            break;
         case kTabMusic:
             showMusicView();
             break;
         case kTabMap:
             showMapView();
             break;
-        default:
+        case kTabTraining:
             showTrainingView();
+            break;
+        default:
+            showTimerView();
             break;
     }
 }
@@ -277,20 +281,7 @@ void SMMainDashboardVC::unloadHorizViewAndRotate() {
     background_->setFrame(kBackgroundFrame);
     cameraButton_->setFrame(kCameraButtonFrame);
     platform::env().notifications->post(kNotifStatusbarUnlock);
-    switch (currentTabBarState_) {
-        case kTabMusic:
-            showMusicView();
-            break;
-        case kTabMap:
-            showMapView();
-            break;
-        case kTabTraining:
-            showTrainingView();
-            break;
-        default:
-            showTimerView();
-            break;
-    }
+    showContentOfTab(currentTabBarState_);
     buttonStateChanged();
 }
 

@@ -89,7 +89,6 @@ class SMMainDashboardVC : public platform::ui::ViewController, public SMGPSAlert
     void viewDidAppear() override;
     void viewWillDisappear() override;
     bool prefersLandscape() const override { return landscape_; }
-    bool prefersNavigationBarHidden() const override { return landscape_; }
 
     void toolBarButtonSelected(int tag);
     void showTimerView();
@@ -110,6 +109,7 @@ class SMMainDashboardVC : public platform::ui::ViewController, public SMGPSAlert
     struct GpsAlertOnScreen;
 
     void addUITabBar();
+    void showContentOfTab(int tag);
     void showOneTimeAlerts();
     void showComingContent(const char* title);
     void setCurrentVC(std::shared_ptr<SMDashboardContent> content);

@@ -32,6 +32,13 @@ std::string gpsTitle(const SMActivityRecorder& recorder) {
                SMGpsQualityWording::keyForAccuracy(recorder.state(), currentFixAccuracy(recorder)));
 }
 
+bool SecondWatch::changed(const SMActivityRecorder& recorder) {
+    const double elapsed = elapsedWholeSeconds(recorder);
+    if (elapsed == previousElapsedTimeToNearestSecond_) return false;
+    previousElapsedTimeToNearestSecond_ = elapsed;
+    return true;
+}
+
 bool SecondAndAccuracyWatch::changed(const SMActivityRecorder& recorder) {
     const double elapsed = elapsedWholeSeconds(recorder);
     const double accuracy =

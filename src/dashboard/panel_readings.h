@@ -17,6 +17,17 @@ std::optional<double> currentFixAccuracy(const SMActivityRecorder& recorder);
 // "GPS : <quality>", the quality worded by the accuracy of the current fix.
 std::string gpsTitle(const SMActivityRecorder& recorder);
 
+// Tells whether the elapsed whole second moved since it last said so; `start` is the second it
+// takes as already seen.
+class SecondWatch {
+  public:
+    explicit SecondWatch(double start = 0) : previousElapsedTimeToNearestSecond_(start) {}
+    bool changed(const SMActivityRecorder& recorder);
+
+  private:
+    double previousElapsedTimeToNearestSecond_;
+};
+
 // Tells whether the elapsed whole second or the fix accuracy moved since it last said so.
 class SecondAndAccuracyWatch {
   public:

@@ -34,10 +34,7 @@ std::string SMTimerHistoricStatsSubPanelView::title() const {
 }
 
 bool SMTimerHistoricStatsSubPanelView::willUpdate() {
-    const double elapsed = dashboard_readings::elapsedWholeSeconds(activityRecorder_);
-    if (elapsed == previousElapsedTimeToNearestSecond_) return false;
-    previousElapsedTimeToNearestSecond_ = elapsed;
-    return true;
+    return redrawWatch_.changed(activityRecorder_);
 }
 
 void SMTimerHistoricStatsSubPanelView::drawContentInContext(GraphicsContext& context,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dashboard/panel_readings.h"
 #include "dashboard/timer_sub_panel_view.h"
 
 // The last 18 minutes as bars (the pace or the speed of each minute against the average), with the
@@ -23,5 +24,5 @@ class SMTimerHistoricStatsSubPanelView : public SMTimerSubPanelView {
 
   private:
     StatType statType_;
-    double previousElapsedTimeToNearestSecond_ = 0;
+    dashboard_readings::SecondWatch redrawWatch_;
 };

@@ -51,10 +51,7 @@ std::string SMTrainingIntervalSubPanelView::title() const {
 }
 
 bool SMTrainingIntervalSubPanelView::willUpdate() {
-    const double elapsed = dashboard_readings::elapsedWholeSeconds(activityRecorder_);
-    if (elapsed == previousElapsedTimeToNearestSecond_) return false;
-    previousElapsedTimeToNearestSecond_ = elapsed;
-    return true;
+    return redrawWatch_.changed(activityRecorder_);
 }
 
 double SMTrainingIntervalSubPanelView::barHeight(const SMPaceInterval& interval) {

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "dashboard/panel_readings.h"
 #include "dashboard/timer_sub_panel_view.h"
 
 class SMPaceInterval;
@@ -44,5 +45,5 @@ class SMTrainingIntervalSubPanelView : public SMTimerSubPanelView {
     void drawInterval(const std::shared_ptr<SMPaceInterval>& interval, int slot, int priority,
                       platform::ui::GraphicsContext& context, platform::ui::Point chart);
 
-    double previousElapsedTimeToNearestSecond_ = 1.0;
+    dashboard_readings::SecondWatch redrawWatch_{1.0};
 };

@@ -75,7 +75,6 @@ TEST_F(RecordingScreenTest, SidewaysTheTimerTakesTheWholeScreenAndStopHoldsASoft
     EXPECT_TRUE(screen->tabBar()->hidden());
     const auto state = Application::shared().state();
     EXPECT_EQ(state["orientation"], "landscape");
-    EXPECT_EQ(state["navigation"].value("hidden", false), true);
     EXPECT_EQ(screen->cameraButton()->frame(), SMHorizontalRealTimeDashboardVC::kCameraButtonFrame);
 
     sideways().buttonBarView().stopButton()->press();
@@ -92,7 +91,7 @@ TEST_F(RecordingScreenTest, SidewaysTheTimerTakesTheWholeScreenAndStopHoldsASoft
     EXPECT_FALSE(screen->timerView()->isLandscape());
     EXPECT_EQ(screen->cameraButton()->frame(), SMMainDashboardVC::kCameraButtonFrame);
     EXPECT_FALSE(buttons().stopButton()->hidden());
-    EXPECT_EQ(Application::shared().state()["navigation"].value("hidden", false), false);
+    EXPECT_EQ(Application::shared().state()["orientation"], "portrait");
 }
 
 TEST_F(RecordingScreenTest, ThePhotoIsStoredWhileRecordingAndRefusedOtherwise) {

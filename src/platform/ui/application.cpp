@@ -132,7 +132,6 @@ void describeLayer(const NavigationController& navigation, nlohmann::json& layer
     bar["back"] = stack.size() > 1 && !top.leftButton()
                       ? nlohmann::json(stack[stack.size() - 2]->title())
                       : nlohmann::json();
-    if (top.prefersNavigationBarHidden()) bar["hidden"] = true;
     layer["navigation"] = std::move(bar);
     auto subviews = nlohmann::json::array();
     for (const auto& view : top.subviews()) subviews.push_back(view->toJson());

@@ -58,8 +58,6 @@ class ViewController : public std::enable_shared_from_this<ViewController> {
 
     // Whether the screen is drawn turned sideways (480 × 320 points) while it is in front.
     virtual bool prefersLandscape() const { return false; }
-    // Whether the navigation bar is left out while the screen is in front (a full-screen view).
-    virtual bool prefersNavigationBarHidden() const { return false; }
 
     virtual void viewDidLoad() {}
     virtual void viewWillAppear() {}
