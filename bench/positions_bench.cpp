@@ -14,7 +14,8 @@
 
 namespace {
 
-const std::filesystem::path kTrack = platform::resourcesDirectory() / "tracks" / "garmin-activity.gpx";
+const std::filesystem::path kTrack =
+    platform::resourcesDirectory() / "tracks" / "garmin-activity.gpx";
 
 void GeodesicDistance(benchmark::State& state) {
     const platform::Location a{52.850157, 5.313620, 0, 5, -1, {}};

@@ -3,37 +3,25 @@
 // splits, as `quenta record --speed max` does. The counter gives seconds per recorded hour.
 #include <benchmark/benchmark.h>
 
-#include "data/profile_dao.h"
-#include "data/sm_defaults.h"
-#include "platform/location_source_option.h"
-#include "platform/test_environment.h"
+#include "bundled_track_run.h"
 #include "recording/activity_recorder.h"
-#include "recording/gps_location_manager.h"
 
 namespace {
 
 void RecordBundledTrack(benchmark::State& state) {
     double recordedSeconds = 0;
     for (auto _ : state) {
-        platform::TestEnvironment environment;
-        std::string error;
-        auto replay = platform::makeLocationSource(platform::defaultLocationSourceOption(), &error);
-        auto* track = dynamic_cast<platform::TrackReplaySource*>(replay.get());
-        if (!track) {
-            state.SkipWithError(error.c_str());
+        BundledTrackRun run;
+        if (!run.track) {
+            state.SkipWithError(run.error.c_str());
             return;
         }
-        environment.environment().locationService = replay;
-        auto profile = SMProfileDAO().createProfileWithError();
-        SMDefaults::loadProfileWithDefaults(profile);
-        auto type = SMActivityDAO().getActivityTypesListWithProfile(profile).front();
-        auto manager = SMGPSLocationManager::shared();
         auto recorder =
-            SMActivityRecorder::initWithActivityConfig(SMActivityConfiguration(type, nullptr));
-        while (track->remainingFixCount() > 0) {
+            SMActivityRecorder::initWithActivityConfig(SMActivityConfiguration(run.type, nullptr));
+        while (run.track->remainingFixCount() > 0) {
             if (recorder->state() == SMActivityRecorder::kActivityStateEmpty)
                 recorder->startStopButtonPressed();
-            environment.loop().fastForwardBy(SMActivityRecorder::kStatisticsTickInterval);
+            run.environment.loop().fastForwardBy(SMActivityRecorder::kStatisticsTickInterval);
         }
         recordedSeconds = recorder->currentActivity()->duration();
         recorder->saveActivityPressed();

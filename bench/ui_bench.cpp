@@ -39,8 +39,11 @@ class TimerPanel : public ui::DrawingView {
 
   protected:
     void drawRect(ui::GraphicsContext& context, const ui::Rect& bounds) override {
-        context.fillGradient(bounds, 10, {{0, 0}, {0, bounds.height}, {{0, ui::Color::gray(0.18)}, {1, ui::Color::gray(0.02)}}});
-        static const char* titles[] = {"TIME", "DISTANCE", "PACE", "SPEED", "AVG PACE", "AVG SPEED", "CLIMB", "CALORIES"};
+        context.fillGradient(
+            bounds, 10,
+            {{0, 0}, {0, bounds.height}, {{0, ui::Color::gray(0.18)}, {1, ui::Color::gray(0.02)}}});
+        static const char* titles[] = {"TIME",     "DISTANCE",  "PACE",  "SPEED",
+                                       "AVG PACE", "AVG SPEED", "CLIMB", "CALORIES"};
         static const char* units[] = {"", "km", "min/km", "km/h", "min/km", "km/h", "m", "kcal"};
         for (int i = 0; i < 8; ++i) {
             const double x = 8 + (i % 2) * (bounds.width / 2);
@@ -48,18 +51,23 @@ class TimerPanel : public ui::DrawingView {
             context.setFillColor(ui::Color::gray(0.7));
             context.drawText(titles[i], {x, y, 140, 12}, "DIN-Medium.TTF", 11);
             context.setFillColor(ui::Color::gray(1));
-            const std::string value = i == 0 ? clock(tenths) : std::to_string((tenths * (i + 3)) % 1000 / 10.0).substr(0, 4);
+            const std::string value =
+                i == 0 ? clock(tenths)
+                       : std::to_string((tenths * (i + 3)) % 1000 / 10.0).substr(0, 4);
             context.drawText(value, {x, y + 14, 140, 30}, "DIN-Bold.TTF", 28);
             context.setFillColor(ui::Color::gray(0.7));
-            context.drawText(units[i], {x + 100, y + 30, 40, 12}, "DIN-Medium.TTF", 10, ui::TextAlignment::right);
+            context.drawText(units[i], {x + 100, y + 30, 40, 12}, "DIN-Medium.TTF", 10,
+                             ui::TextAlignment::right);
         }
         std::vector<ui::Point> graph;
-        for (int i = 0; i < 30; ++i) graph.push_back({8 + i * (bounds.width - 16) / 29, 250 + 12 * std::sin(i * 0.4)});
+        for (int i = 0; i < 30; ++i)
+            graph.push_back({8 + i * (bounds.width - 16) / 29, 250 + 12 * std::sin(i * 0.4)});
         context.setStrokeColor({0.2, 0.8, 0.3, 1});
         context.setLineWidth(2);
         context.strokePath(std::move(graph));
         context.setFillColor({0.95, 0.4, 0.13, 1});
-        context.fillArc({bounds.width - 24, 250}, 14, -M_PI / 2, -M_PI / 2 + std::fmod(tenths / 100.0, 2 * M_PI));
+        context.fillArc({bounds.width - 24, 250}, 14, -M_PI / 2,
+                        -M_PI / 2 + std::fmod(tenths / 100.0, 2 * M_PI));
     }
 };
 
@@ -82,10 +90,13 @@ struct Dashboard {
             screen->addSubview(labels.back());
         }
         for (int i = 0; i < 3; ++i)
-            screen->addSubview(std::make_shared<SMButton>("Button", [] {}, ui::Rect{10 + 100.0 * i, 386, 90, 40}, "", "", false));
+            screen->addSubview(std::make_shared<SMButton>(
+                "Button", [] {}, ui::Rect{10 + 100.0 * i, 386, 90, 40}, "", "", false));
         auto tabs = std::make_shared<ui::TabBarView>(
-            ui::Rect{0, 431, 320, 49},
-            std::vector<ui::TabBarItem>{{"Timer", "arrow.png"}, {"Music", "arrow.png"}, {"Map", "arrow.png"}, {"Training", "arrow.png"}});
+            ui::Rect{0, 431, 320, 49}, std::vector<ui::TabBarItem>{{"Timer", "arrow.png"},
+                                                                   {"Music", "arrow.png"},
+                                                                   {"Map", "arrow.png"},
+                                                                   {"Training", "arrow.png"}});
         tabs->setSelected(0);
         screen->addSubview(tabs);
         auto& application = ui::Application::shared();
@@ -98,7 +109,8 @@ struct Dashboard {
         ticker = environment.loop().scheduleTimer(0.1, true, [this](platform::Timer&) {
             ++panel->tenths;
             panel->setNeedsDisplay();
-            for (std::size_t i = 0; i < labels.size(); ++i) labels[i]->setText(clock(panel->tenths + static_cast<int>(i) * 7));
+            for (std::size_t i = 0; i < labels.size(); ++i)
+                labels[i]->setText(clock(panel->tenths + static_cast<int>(i) * 7));
         });
         environment.loop().fastForwardBy(0.1);
         stateBytes = feed.stateText().size();
@@ -117,7 +129,8 @@ void BM_DashboardUpdate(benchmark::State& state) {
         dashboard.environment.loop().fastForwardBy(0.1);
         bytes += dashboard.lastEventBytes;
     }
-    state.counters["bytes"] = benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kAvgIterations);
+    state.counters["bytes"] =
+        benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kAvgIterations);
     state.counters["stateBytes"] = static_cast<double>(dashboard.stateBytes);
 }
 BENCHMARK(BM_DashboardUpdate);

@@ -5,7 +5,6 @@
 #include "recording/activity_recorder.h"
 #include "recording/recorder_notifications.h"
 
-using platform::ui::Anchor;
 using platform::ui::Rect;
 
 namespace {
@@ -20,12 +19,18 @@ const platform::ui::Color kBarColor{0.03, 0.035, 0.04, 1};
 
 }  // namespace
 
-SMTimerButtonsView::SMTimerButtonsView(Rect frame, const SMActivityRecorder& activityRecorder,
-                                       Actions actions)
+SMTimerButtonsView::Layout SMTimerButtonsView::sideBySide(Rect bar) {
+    return {bar,
+            {bar.x + kLeftPlace, bar.y + kTopMargin, kButtonWidth, kButtonHeight},
+            {bar.x + kRightPlace, bar.y + kTopMargin, kButtonWidth, kButtonHeight}};
+}
+
+SMTimerButtonsView::SMTimerButtonsView(const Layout& layout,
+                                       const SMActivityRecorder& activityRecorder, Actions actions)
     : activityRecorder_(activityRecorder),
-      background_(std::make_shared<SMFilledPanelView>(frame, kBarColor)) {
-    const Rect left{kLeftPlace, frame.y + kTopMargin, kButtonWidth, kButtonHeight};
-    const Rect right{kRightPlace, frame.y + kTopMargin, kButtonWidth, kButtonHeight};
+      background_(std::make_shared<SMFilledPanelView>(layout.bar, kBarColor)) {
+    const Rect& left = layout.startPlace;
+    const Rect& right = layout.pausePlace;
     auto make = [](const char* key, std::function<void()> action, const Rect& place) {
         return std::make_shared<SMButton>(platform::localizedString(key), std::move(action), place,
                                           "", "", false);
@@ -35,7 +40,7 @@ SMTimerButtonsView::SMTimerButtonsView(Rect frame, const SMActivityRecorder& act
     pauseButton_ = make(kPauseKey, std::move(actions.pause), right);
     resumeButton_ = make(kResumeKey, std::move(actions.resume), right);
     gpsButton_ = make(kEnableGpsKey, std::move(actions.gps), left);
-    for (const auto& view : views()) view->setAnchor(Anchor::bottom);
+    for (const auto& view : views()) view->setAnchor(layout.anchor);
     updateButtons();
     buttonObserver_ = platform::env().notifications->addObserver(
         kButtonStatsUpdateNotification, [this](const platform::Notification&) { updateButtons(); });

@@ -31,7 +31,17 @@ class SMTimerButtonsView {
         std::function<void()> gps;
     };
 
-    SMTimerButtonsView(platform::ui::Rect frame, const SMActivityRecorder& activityRecorder,
+    // Where the bar and its two places are, in points of the screen.
+    struct Layout {
+        platform::ui::Rect bar;
+        platform::ui::Rect startPlace;  // start, stop and the GPS button
+        platform::ui::Rect pausePlace;  // pause and resume
+        platform::ui::Anchor anchor = platform::ui::Anchor::bottom;
+    };
+    // Two buttons side by side across `bar`, as under the portrait timer.
+    static Layout sideBySide(platform::ui::Rect bar);
+
+    SMTimerButtonsView(const Layout& layout, const SMActivityRecorder& activityRecorder,
                        Actions actions);
 
     void updateButtons();

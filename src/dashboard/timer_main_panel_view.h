@@ -1,9 +1,9 @@
 #pragma once
 
-#include <limits>
 #include <memory>
 #include <optional>
 
+#include "dashboard/panel_readings.h"
 #include "dashboard/stats_strings.h"
 #include "platform/notification_center.h"
 #include "platform/ui/drawing_view.h"
@@ -18,10 +18,7 @@ class SMActivityRecorder;
 // panel (the recording screen owns both). Main thread only.
 class SMTimerMainPanelView : public platform::ui::DrawingView {
   public:
-    static constexpr const char* kGpsTitleKey = "dashboard.timer.mainPanel.gps.title";
     static constexpr const char* kPedoTitleKey = "dashboard.timer.mainPanel.pedo.title";
-    static constexpr const char* kValueFont = "DIN-Medium.TTF";
-    static constexpr const char* kCaptionFont = "DIN-Bold.TTF";
 
     SMTimerMainPanelView(platform::ui::Rect frame, const SMActivityRecorder& activityRecorder);
 
@@ -41,16 +38,13 @@ class SMTimerMainPanelView : public platform::ui::DrawingView {
                   const platform::ui::Rect& bounds) override;
 
   private:
-    double elapsedSeconds() const;
-    std::optional<double> gpsAccuracy() const;
     std::string title() const;
 
     const SMActivityRecorder& activityRecorder_;
     std::optional<SMStatsStrings> primary_;
     std::optional<SMStatsStrings> left_;
     std::optional<SMStatsStrings> right_;
-    double previousElapsedTimeToNearestSecond_ = 0;
-    double previousGpsAccuracy_ = std::numeric_limits<float>::max();
+    dashboard_readings::SecondAndAccuracyWatch redrawWatch_;
     bool countDownTimerOn_ = false;
     int countDownTime_ = 0;
     platform::ObserverToken statsObserver_;

@@ -1,17 +1,10 @@
 #include "workouts/activity_rows.h"
 
-#include "app/coming_screen.h"
 #include "dashboard/activity_summary_line.h"
 #include "data/activity_type.h"
+#include "history/activity_details_view.h"
 #include "platform/ui/navigation_controller.h"
 #include "workouts/row_context.h"
-
-namespace {
-
-constexpr const char* kDetailsTitleKey = "coming.details.title";
-constexpr const char* kDetailsTextKey = "coming.details.text";
-
-}  // namespace
 
 std::shared_ptr<SMWidget> makeActivityRow(const std::shared_ptr<SMActivity>& activity) {
     auto row = SMWidget::initWithType(kWidgetLargeSelect);
@@ -26,5 +19,5 @@ void openActivityDetails(platform::ui::ViewController& from,
                          const std::shared_ptr<SMActivity>& activity) {
     if (!activity) return;
     if (auto* navigation = from.navigationController())
-        navigation->pushViewController(makeComingScreen(kDetailsTitleKey, kDetailsTextKey));
+        navigation->pushViewController(std::make_shared<SMActivityDetailsView>(activity));
 }
