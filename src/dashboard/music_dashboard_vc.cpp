@@ -40,8 +40,6 @@ void SMMusicDashboardVC::flipToPlayer() {
 
 void SMMusicDashboardVC::showPanel(bool playlists) {
     showsPlaylists_ = playlists;
-    playerPanel_->setHidden(playlists);
-    for (const auto& view : playerPanel_->controls()) view->setHidden(playlists);
-    if (!playlists) playerPanel_->refresh();
+    playerPanel_->setShown(!playlists);
     playlistsPanel_->setShown(playlists);
 }

@@ -15,6 +15,7 @@ namespace {
 
 constexpr Rect kPanelFrame{0, 69, 320,
                            SMMusicListPanelView::kRowHeight* SMMusicListPanelView::kVisibleRows};
+constexpr double kPagingTop = 299;
 constexpr double kLowerRowTop = 353;
 constexpr double kButtonHeight = 48;
 
@@ -33,9 +34,9 @@ SMMusicListPanelView::SMMusicListPanelView(std::function<void()> infoPressed)
                                           "", "", false);
     };
     earlierButton_ = make(kEarlierKey, [this] { page(-(kVisibleRows - 1)); },
-                          {10, kLowerRowTop - 54, 145, kButtonHeight});
-    laterButton_ = make(kLaterKey, [this] { page(kVisibleRows - 1); },
-                        {165, kLowerRowTop - 54, 145, kButtonHeight});
+                          {10, kPagingTop, 145, kButtonHeight});
+    laterButton_ =
+        make(kLaterKey, [this] { page(kVisibleRows - 1); }, {165, kPagingTop, 145, kButtonHeight});
     infoButton_ = make(kBackKey, std::move(infoPressed), {10, kLowerRowTop, 300, kButtonHeight});
     setTouchable(true);
     setShown(false);

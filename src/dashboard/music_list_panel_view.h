@@ -27,7 +27,7 @@ class SMMusicListPanelView : public platform::ui::DrawingView {
     static constexpr const char* kEarlierKey = "dashboard.music.buttons.earlier";
     static constexpr const char* kLaterKey = "dashboard.music.buttons.later";
     static constexpr double kRowHeight = 44;
-    static constexpr int kVisibleRows = 6;
+    static constexpr int kVisibleRows = 5;
 
     // `infoPressed` flips back to the player panel.
     explicit SMMusicListPanelView(std::function<void()> infoPressed);

@@ -29,6 +29,31 @@ const Color kPanelColor{0.10, 0.11, 0.125, 1};
 const Color kTextColor{1, 1, 1, 1};
 const Color kCaptionColor{0.80, 0.84, 0.88, 1};
 const Color kArtworkColor{0.22, 0.24, 0.27, 1};
+// The panel's face averages under this share of its size per character; drawn text does not wrap
+// by itself.
+constexpr double kCharacterWidth = 0.45;
+
+// `text` broken between words into lines that fit `width` at `size`, drawn one under another.
+void drawWrapped(GraphicsContext& context, const std::string& text, const Rect& place,
+                 double size) {
+    const auto perLine = static_cast<std::size_t>(place.width / (size * kCharacterWidth));
+    std::vector<std::string> lines{""};
+    std::size_t start = 0;
+    while (start < text.size()) {
+        auto end = text.find(' ', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string word = text.substr(start, end - start);
+        if (!lines.back().empty() && lines.back().size() + 1 + word.size() > perLine)
+            lines.emplace_back();
+        if (!lines.back().empty()) lines.back() += ' ';
+        lines.back() += word;
+        start = end + 1;
+    }
+    const double lineHeight = size * 1.35;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        context.drawText(lines[i], {place.x, place.y + i * lineHeight, place.width, lineHeight},
+                         SMMusicMainPanelView::kFont, size);
+}
 
 std::shared_ptr<SMButton> makeButton(const char* key, std::function<void()> action,
                                      const Rect& frame) {
@@ -102,10 +127,17 @@ void SMMusicMainPanelView::refresh() {
     setNeedsDisplay();
 }
 
+void SMMusicMainPanelView::setShown(bool shown) {
+    shown_ = shown;
+    setHidden(!shown);
+    for (const auto& view : controls()) view->setHidden(!shown);
+    refresh();
+}
+
 void SMMusicMainPanelView::updatePlaybackUI() {
     const bool playing = state_ == MusicPlayer::PlaybackState::Playing;
-    pauseButton_->setHidden(!playing);
-    playButton_->setHidden(playing);
+    pauseButton_->setHidden(!shown_ || !playing);
+    playButton_->setHidden(!shown_ || playing);
     const bool hasItem = item_.has_value();
     for (const auto& button : {playButton_, pauseButton_, rewindButton_, fastForwardButton_})
         button->setEnabled(hasItem);
@@ -149,7 +181,7 @@ void SMMusicMainPanelView::drawRect(GraphicsContext& context, const Rect& bounds
         context.setFillColor(kTextColor);
         context.drawText(platform::localizedString(kNoPlaylistKey), {14, 44, 292, 26}, kFont, 20);
         context.setFillColor(kCaptionColor);
-        context.drawText(platform::localizedString(kFlipPanelKey), {14, 78, 292, 60}, kFont, 15);
+        drawWrapped(context, platform::localizedString(kFlipPanelKey), {14, 78, 292, 0}, 15);
     } else {
         drawNowPlaying(context, bounds);
     }
@@ -163,7 +195,7 @@ void SMMusicMainPanelView::drawUnavailable(GraphicsContext& context, const Rect&
         location_.empty()
             ? platform::localizedString(kNoLibraryMessageKey)
             : platform::fillTemplate(platform::localizedString(kNoServerMessageKey), location_);
-    context.drawText(message, {14, 72, 292, 90}, kFont, 15);
+    drawWrapped(context, message, {14, 72, 292, 0}, 15);
 }
 
 void SMMusicMainPanelView::drawNowPlaying(GraphicsContext& context, const Rect&) {

@@ -52,6 +52,8 @@ class SMMusicMainPanelView : public platform::ui::DrawingView {
 
     // Reads the player again, sets the buttons and redraws.
     void refresh();
+    // Shows or hides the panel with its controls; hidden, it keeps them hidden whatever plays.
+    void setShown(bool shown);
     void updatePlaybackUI();
     void powerSongButtonPressed();
     void stopTimer();
@@ -91,6 +93,7 @@ class SMMusicMainPanelView : public platform::ui::DrawingView {
     std::shared_ptr<platform::Timer> redrawTimer_;
     std::vector<platform::ObserverToken> observers_;
 
+    bool shown_ = true;
     bool available_ = false;
     std::string location_;
     platform::MusicPlayer::PlaybackState state_ = platform::MusicPlayer::PlaybackState::Stopped;

@@ -48,8 +48,14 @@ SMMusicPlayer::SMMusicPlayer() {
 }
 
 SMMusicPlayer::~SMMusicPlayer() {
+    forgetPowerSong();
+}
+
+void SMMusicPlayer::forgetPowerSong() {
     stopObservingPowerSong();
     if (powerSongTimer_) powerSongTimer_->invalidate();
+    powerSongTimer_.reset();
+    lastSongPlayed_.reset();
 }
 
 platform::MusicPlayer& SMMusicPlayer::musicPlayer() const {
@@ -84,6 +90,11 @@ void SMMusicPlayer::loadPlaylists() {
 }
 
 void SMMusicPlayer::playPlaylistWithId(std::optional<std::uint64_t> id) {
+    forgetPowerSong();
+    queuePlaylist(id);
+}
+
+void SMMusicPlayer::queuePlaylist(std::optional<std::uint64_t> id) {
     currentlyPlayingListId_ = kNoPlaylistId;
     auto& music = musicPlayer();
     if (!id || *id == kNoPlaylistId) {
@@ -145,6 +156,11 @@ bool SMMusicPlayer::playPowerSong() {
 
 void SMMusicPlayer::addObserverForPowerSongFinish() {
     stopObservingPowerSong();
+    const auto playing = musicPlayer().nowPlayingItem();
+    if (!playing || playing->persistentId != loadPowerSongFromPref()) {
+        switchBackToLastSong();
+        return;
+    }
     musicPlayer().beginGeneratingPlaybackNotifications();
     generatingForPowerSong_ = true;
     powerSongObserver_ = platform::env().notifications->addObserver(
@@ -176,9 +192,9 @@ void SMMusicPlayer::switchBackToLastSong() {
                                                                      });
             return;
         }
-        playPlaylistWithId(entry->id);
+        queuePlaylist(entry->id);
     } else {
-        playPlaylistWithId(std::nullopt);
+        queuePlaylist(std::nullopt);
     }
     if (lastSongPlayed_) musicPlayer().setNowPlayingItem(*lastSongPlayed_);
     lastSongPlayed_.reset();

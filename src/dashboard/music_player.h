@@ -45,7 +45,8 @@ class SMMusicPlayer {
     ~SMMusicPlayer();
 
     const std::vector<SMMusicPlaylistEntry>& playlists() const { return playlists_; }
-    // Absent or 0 empties the queue.
+    // Absent or 0 empties the queue. A power song on its way back to the music before it is
+    // forgotten: the user chose something else.
     void playPlaylistWithId(std::optional<std::uint64_t> id);
     std::uint64_t loadPlayListFromPerf() const;
     // Stores the id as the profile's playlist unless it is absent or already stored.
@@ -56,6 +57,7 @@ class SMMusicPlayer {
     void playOnStart();
     // False, playing nothing, when no power song is chosen or it is no longer in the library.
     bool playPowerSong();
+    // Watches for the end of the power song; one that has already ended goes back at once.
     void addObserverForPowerSongFinish();
     void switchBackToLastSong();
 
@@ -75,7 +77,9 @@ class SMMusicPlayer {
   private:
     SMMusicPlayer();
     void loadPlaylists();
+    void queuePlaylist(std::optional<std::uint64_t> id);
     void stopObservingPowerSong();
+    void forgetPowerSong();
 
     std::uint64_t currentlyPlayingListId_ = kNoPlaylistId;
     std::vector<SMMusicPlaylistEntry> playlists_;

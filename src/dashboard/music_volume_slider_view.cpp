@@ -21,7 +21,9 @@ const Color kDisabledColor{0.45, 0.48, 0.52, 1};
 }  // namespace
 
 SMMusicVolumeSliderView::SMMusicVolumeSliderView(Rect frame, std::function<void(double)> changed)
-    : DrawingView(frame), changed_(std::move(changed)) {}
+    : DrawingView(frame), changed_(std::move(changed)) {
+    setNeedsDisplay();
+}
 
 void SMMusicVolumeSliderView::setValue(double value) {
     value = std::clamp(value, 0.0, 1.0);

@@ -12,7 +12,7 @@ class SMMusicVolumeSliderView : public platform::ui::DrawingView {
     static constexpr const char* kLabelKey = "dashboard.music.volume";
     // The track runs between these distances from the view's left edge.
     static constexpr double kTrackStart = 90;
-    static constexpr double kTrackEndMargin = 16;
+    static constexpr double kTrackEndMargin = 24;
 
     SMMusicVolumeSliderView(platform::ui::Rect frame, std::function<void(double)> changed);
 

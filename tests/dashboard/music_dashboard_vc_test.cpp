@@ -38,9 +38,11 @@ class MusicDashboardTest : public MusicTest {
             if (command.kind == DrawCommand::Kind::text) texts.push_back(command.text);
         return texts;
     }
+    // Whether the panel draws `text`, on one line or broken over several.
     bool panelShows(const std::string& text) {
-        const auto texts = panelTexts();
-        return std::find(texts.begin(), texts.end(), text) != texts.end();
+        std::string drawn = " ";
+        for (const auto& line : panelTexts()) drawn += line + " ";
+        return drawn.find(" " + text + " ") != std::string::npos;
     }
     static std::string text(const char* key) { return platform::localizedString(key); }
 
@@ -91,6 +93,10 @@ TEST_F(MusicDashboardTest, ChoosingPlaylistsOnTheBackPanelMarksTheOnePlaying) {
         EXPECT_EQ(server_.status().queue.empty(), c.queueEmpty) << c.what;
     }
     EXPECT_EQ(list().cellForRow(3), (SMMusicListTableViewCell{3, "Easy Run", false}));
+    // Music that plays behind the list brings none of the player's controls over it.
+    list().didSelectRow(3);
+    test_.loop().fastForwardBy(1);
+    for (const auto& view : panel().controls()) EXPECT_TRUE(view->hidden());
 
     list().infoButton()->press();
     EXPECT_FALSE(view_->showsPlaylists());

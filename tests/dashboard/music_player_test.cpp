@@ -155,6 +155,35 @@ TEST_F(MusicPlayerTest, AfterThePowerSongWithNoPlaylistChosenTheQueueIsEmptied) 
     EXPECT_EQ(server_.status().state, "stop");
 }
 
+TEST_F(MusicPlayerTest, APowerSongOverBeforeItsEndIsWatchedForStillLeadsBack) {
+    ASSERT_TRUE(hasProfile_);
+    auto& player = SMMusicPlayer::player();
+    player.playPlaylistWithId(playlistId("Easy Run"));
+    setPreference(SMDefaults::kPowersong, std::to_string(songId("Sprint")));
+    ASSERT_TRUE(player.playPowerSong());
+    // The 3 s song ends (real time) before the watch begins (manual time).
+    ASSERT_TRUE(quenta_test::runUntil(
+        test_.loop(), [&] { return server_.status().state == "stop"; }, 10, 0));
+    test_.loop().fastForwardBy(SMMusicPlayer::kPowerSongSettleDelay);
+    EXPECT_TRUE(serverPlays("Long Climb"));
+    EXPECT_FALSE(player.lastSongPlayed());
+}
+
+TEST_F(MusicPlayerTest, ChoosingMusicDuringThePowerSongCancelsTheWayBack) {
+    ASSERT_TRUE(hasProfile_);
+    auto& player = SMMusicPlayer::player();
+    player.playPlaylistWithId(playlistId("Easy Run"));
+    setPreference(SMDefaults::kPowersong, std::to_string(songId("Sprint")));
+    ASSERT_TRUE(player.playPowerSong());
+    test_.loop().fastForwardBy(SMMusicPlayer::kPowerSongSettleDelay);
+    player.playPlaylistWithId(playlistId("Hills"));
+    EXPECT_FALSE(player.lastSongPlayed());
+    test_.loop().fastForwardBy(5);
+    EXPECT_TRUE(serverPlays("Tempo"));
+    EXPECT_EQ(player.currentlyPlayingListId(), playlistId("Hills"));
+    EXPECT_EQ(test_.loop().pendingTaskCount(), 0u);
+}
+
 TEST_F(MusicPlayerTest, APowerSongThatCannotBePlayedLeavesTheMusicAlone) {
     ASSERT_TRUE(hasProfile_);
     auto& player = SMMusicPlayer::player();

@@ -7,22 +7,15 @@ import { DESKTOP, FRONT, PHONE, check, run, waitForRows, waitForTitle } from "./
 
 const [harness, output] = process.argv.slice(2);
 
-// Every text the screen's drawings draw, read from a full state of the program: the canvases show
-// them as pixels only.
+// Every text the screen's drawings draw, read from the program's state: the canvases show them
+// as pixels only.
 async function drawnTexts(page) {
-  return page.evaluate(() => new Promise((resolve, reject) => {
-    const source = new EventSource("/events");
-    const timer = setTimeout(() => { source.close(); reject(new Error("no state came")); }, 10000);
-    source.onmessage = (message) => {
-      const update = JSON.parse(message.data);
-      if (!update.state) return;
-      clearTimeout(timer);
-      source.close();
-      resolve((update.state.screen.subviews || [])
-        .filter((view) => view.kind === "drawing" && !view.hidden && view.texts)
-        .flatMap((view) => view.texts));
-    };
-  }));
+  return page.evaluate(async () => {
+    const state = await (await fetch("/state")).json();
+    return (state.screen.subviews || [])
+      .filter((view) => view.kind === "drawing" && !view.hidden && view.texts)
+      .flatMap((view) => view.texts);
+  });
 }
 
 async function waitForTexts(page, wanted, what) {
@@ -47,12 +40,12 @@ async function press(page, title) {
   await button(page, title).click();
 }
 
-// The playlist panel is the drawing of six 44-point rows; row 0 is its heading.
+// The playlist panel is the drawing of five 44-point rows; row 0 is its heading.
 async function tapPlaylistRow(page, row) {
-  const panel = page.locator(`${FRONT} canvas.view.drawing[data-height="264"]`);
+  const panel = page.locator(`${FRONT} canvas.view.drawing[data-height="220"]`);
   await panel.waitFor({ state: "visible", timeout: 10000 });
   const box = await panel.boundingBox();
-  await page.mouse.click(box.x + box.width / 2, box.y + (box.height / 6) * (row + 0.5));
+  await page.mouse.click(box.x + box.width / 2, box.y + (box.height / 5) * (row + 0.5));
 }
 
 async function pick(page, label, choice) {
@@ -102,16 +95,23 @@ async function tour(page, url, shoot, viewport) {
   await press(page, "Power song");
   await waitForTexts(page, (t) => t.includes("Sprint"), "the chosen power song plays");
   await shoot(page, `music-power-song-${viewport}`);
-  // Back to the player's first state for the next viewport.
+  // Back to the player's first state for the next viewport: no music, no power song.
   await press(page, "Playlists");
   await tapPlaylistRow(page, 1);
   await press(page, "Back to the player");
   await waitForTexts(page, (t) => t.includes("No music playing"), "no music empties the queue");
+  await page.click(`${FRONT} .nav-right`);
+  await waitForRows(page, ["Play music at start", "Shuffle", "Music", "Power song", "Music server"]);
+  await pick(page, "Power song", "None");
+  await page.click(`${FRONT} .nav-left`);
+  await waitForTitle(page, "Music");
 }
 
 await run(output, async ({ start, stop, browse, shoot }) => {
   const url = await start(harness, []);
-  await tour(await browse(PHONE, { isMobile: true, hasTouch: true }), url, shoot, "phone");
+  const phone = await browse(PHONE, { isMobile: true, hasTouch: true });
+  await tour(phone, url, shoot, "phone");
+  await phone.close();
   await tour(await browse(DESKTOP), url, shoot, "desktop");
   await stop();
 
@@ -124,5 +124,6 @@ await run(output, async ({ start, stop, browse, shoot }) => {
       "the tab says plainly that no music server answers, and where it looked");
     check(await button(page, "Power song").isDisabled(), "the power song waits for a server");
     await shoot(page, `music-no-server-${name}`);
+    await page.close();
   }
 });
