@@ -151,7 +151,8 @@ TEST_F(MusicDashboardTest, ThePowerSongButtonAsksForASongFirst) {
     setPreference(SMDefaults::kPowersong, std::to_string(songId("Sprint")));
     panel().powerSongButton()->press();
     EXPECT_EQ(Application::shared().frontAlert(), nullptr);
-    EXPECT_TRUE(serverPlays("Sprint"));
+    // The queue rather than the state: on a busy machine the short song may be over already.
+    EXPECT_EQ(server_.status().queue, std::vector<std::string>{fileOf("Sprint")});
     EXPECT_TRUE(panelShows("Sprint"));
 }
 

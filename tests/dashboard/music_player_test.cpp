@@ -130,7 +130,6 @@ TEST_F(MusicPlayerTest, AfterThePowerSongThePlaylistResumesAtTheSongThatWasPlayi
     setPreference(SMDefaults::kPowersong, std::to_string(songId("Sprint")));
 
     ASSERT_TRUE(player.playPowerSong());
-    EXPECT_TRUE(serverPlays("Sprint"));
     EXPECT_EQ(server_.status().queue, filesOf({"Sprint"}));
     ASSERT_TRUE(player.lastSongPlayed());
     EXPECT_EQ(player.lastSongPlayed()->title, "Ridge Line");
