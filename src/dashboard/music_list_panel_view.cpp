@@ -3,13 +3,12 @@
 #include <algorithm>
 
 #include "dashboard/music_main_panel_view.h"
+#include "dashboard/music_panel_look.h"
 #include "dashboard/music_player.h"
 #include "platform/environment.h"
 
-using platform::ui::Color;
 using platform::ui::GraphicsContext;
 using platform::ui::Rect;
-using platform::ui::TextAlignment;
 
 namespace {
 
@@ -18,12 +17,6 @@ constexpr Rect kPanelFrame{0, 69, 320,
 constexpr double kPagingTop = 299;
 constexpr double kLowerRowTop = 353;
 constexpr double kButtonHeight = 48;
-
-const Color kPanelColor{0.10, 0.11, 0.125, 1};
-const Color kRowLineColor{0.22, 0.24, 0.27, 1};
-const Color kTextColor{1, 1, 1, 1};
-const Color kHeadingColor{0.80, 0.84, 0.88, 1};
-const Color kPlayingColor{0.18, 0.72, 0.96, 1};
 
 }  // namespace
 
@@ -98,23 +91,23 @@ void SMMusicListPanelView::tapped(platform::ui::Point point) {
 }
 
 void SMMusicListPanelView::drawRect(GraphicsContext& context, const Rect& bounds) {
-    context.setFillColor(kPanelColor);
+    context.setFillColor(music_look::kPanel);
     context.fillRoundedRect({4, 0, bounds.width - 8, bounds.height}, 10);
     const int rows = numberOfRows();
     for (int place = 0; place < kVisibleRows && firstRow_ + place < rows; ++place) {
         const auto cell = cellForRow(firstRow_ + place);
         const double top = place * kRowHeight;
         if (place > 0) {
-            context.setFillColor(kRowLineColor);
+            context.setFillColor(music_look::kLine);
             context.fillRect({14, top, bounds.width - 28, 1});
         }
         if (cell.index == 0) {
-            context.setFillColor(kHeadingColor);
+            context.setFillColor(music_look::kCaption);
             context.drawText(platform::localizedString(kHeadingKey), {14, top + 13, 292, 18},
                              SMMusicMainPanelView::kCaptionFont, 14);
             continue;
         }
-        context.setFillColor(cell.playing ? kPlayingColor : kTextColor);
+        context.setFillColor(cell.playing ? music_look::kPlaying : music_look::kText);
         context.drawText(cell.title, {14, top + 11, 250, 24}, SMMusicMainPanelView::kFont, 18);
         if (cell.playing) context.fillEllipse({282, top + 16, 12, 12});
     }

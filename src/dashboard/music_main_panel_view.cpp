@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "dashboard/gps_quality_wording.h"
+#include "dashboard/music_panel_look.h"
 #include "dashboard/music_player.h"
 #include "data/unit.h"
 #include "platform/environment.h"
@@ -11,7 +12,6 @@
 #include "recording/recorder_notifications.h"
 
 using platform::MusicPlayer;
-using platform::ui::Color;
 using platform::ui::GraphicsContext;
 using platform::ui::Rect;
 using platform::ui::TextAlignment;
@@ -25,10 +25,6 @@ constexpr double kTransportTop = 299;
 constexpr double kLowerRowTop = 353;
 constexpr double kButtonHeight = 48;
 
-const Color kPanelColor{0.10, 0.11, 0.125, 1};
-const Color kTextColor{1, 1, 1, 1};
-const Color kCaptionColor{0.80, 0.84, 0.88, 1};
-const Color kArtworkColor{0.22, 0.24, 0.27, 1};
 // The panel's face averages under this share of its size per character; drawn text does not wrap
 // by itself.
 constexpr double kCharacterWidth = 0.45;
@@ -171,16 +167,16 @@ std::string SMMusicMainPanelView::gpsLine() const {
 }
 
 void SMMusicMainPanelView::drawRect(GraphicsContext& context, const Rect& bounds) {
-    context.setFillColor(kPanelColor);
+    context.setFillColor(music_look::kPanel);
     context.fillRoundedRect({4, 0, bounds.width - 8, bounds.height}, 10);
-    context.setFillColor(kCaptionColor);
+    context.setFillColor(music_look::kCaption);
     context.drawText(gpsLine(), {14, 8, 292, 16}, kCaptionFont, 12);
     if (!available_) {
         drawUnavailable(context, bounds);
     } else if (!item_) {
-        context.setFillColor(kTextColor);
+        context.setFillColor(music_look::kText);
         context.drawText(platform::localizedString(kNoPlaylistKey), {14, 44, 292, 26}, kFont, 20);
-        context.setFillColor(kCaptionColor);
+        context.setFillColor(music_look::kCaption);
         drawWrapped(context, platform::localizedString(kFlipPanelKey), {14, 78, 292, 0}, 15);
     } else {
         drawNowPlaying(context, bounds);
@@ -188,9 +184,9 @@ void SMMusicMainPanelView::drawRect(GraphicsContext& context, const Rect& bounds
 }
 
 void SMMusicMainPanelView::drawUnavailable(GraphicsContext& context, const Rect&) {
-    context.setFillColor(kTextColor);
+    context.setFillColor(music_look::kText);
     context.drawText(platform::localizedString(kNoServerTitleKey), {14, 40, 292, 26}, kFont, 20);
-    context.setFillColor(kCaptionColor);
+    context.setFillColor(music_look::kCaption);
     const std::string message =
         location_.empty()
             ? platform::localizedString(kNoLibraryMessageKey)
@@ -200,12 +196,12 @@ void SMMusicMainPanelView::drawUnavailable(GraphicsContext& context, const Rect&
 
 void SMMusicMainPanelView::drawNowPlaying(GraphicsContext& context, const Rect&) {
     // No cover pictures are read from the server: a plain tile stands in for the artwork.
-    context.setFillColor(kArtworkColor);
+    context.setFillColor(music_look::kLine);
     context.fillRoundedRect({14, 34, 100, 100}, 8);
     context.drawImage("icon-music.png", {39, 59, 50, 50});
-    context.setFillColor(kTextColor);
+    context.setFillColor(music_look::kText);
     context.drawText(item_->title, {124, 34, 182, 24}, kFont, 20);
-    context.setFillColor(kCaptionColor);
+    context.setFillColor(music_look::kCaption);
     context.drawText(item_->artist, {124, 60, 182, 22}, kFont, 18);
     context.drawText(item_->albumTitle, {124, 84, 182, 18}, kFont, 15);
     if (item_->albumTrackNumber > 0 && item_->albumTrackCount > 0) {
@@ -214,7 +210,7 @@ void SMMusicMainPanelView::drawNowPlaying(GraphicsContext& context, const Rect&)
                       item_->albumTrackCount);
         context.drawText(track, {124, 104, 182, 18}, kFont, 15);
     }
-    context.setFillColor(kTextColor);
+    context.setFillColor(music_look::kText);
     context.drawText(SMUnit::formatNSTimeIntervalAsNSString(playbackTime_), {14, 140, 292, 24},
                      kFont, 20, TextAlignment::right);
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "dashboard/music_main_panel_view.h"
+#include "dashboard/music_panel_look.h"
 #include "platform/environment.h"
 
 using platform::ui::Color;
@@ -12,10 +13,7 @@ using platform::ui::Rect;
 
 namespace {
 
-const Color kPanelColor{0.10, 0.11, 0.125, 1};
-const Color kLabelColor{0.80, 0.84, 0.88, 1};
 const Color kTrackColor{0.30, 0.33, 0.37, 1};
-const Color kFillColor{0.18, 0.72, 0.96, 1};
 const Color kDisabledColor{0.45, 0.48, 0.52, 1};
 
 }  // namespace
@@ -47,16 +45,16 @@ void SMMusicVolumeSliderView::tapped(platform::ui::Point point) {
 
 void SMMusicVolumeSliderView::drawRect(GraphicsContext& context, const Rect& bounds) {
     const bool enabled = touchable();
-    context.setFillColor(kPanelColor);
+    context.setFillColor(music_look::kPanel);
     context.fillRoundedRect({4, 0, bounds.width - 8, bounds.height}, 10);
-    context.setFillColor(enabled ? kLabelColor : kDisabledColor);
+    context.setFillColor(enabled ? music_look::kCaption : kDisabledColor);
     context.drawText(platform::localizedString(kLabelKey), {16, bounds.height / 2 - 9, 70, 18},
                      SMMusicMainPanelView::kFont, 15);
     const double length = bounds.width - kTrackStart - kTrackEndMargin;
     const double middle = bounds.height / 2;
     context.setFillColor(kTrackColor);
     context.fillRoundedRect({kTrackStart, middle - 4, length, 8}, 4);
-    context.setFillColor(enabled ? kFillColor : kDisabledColor);
+    context.setFillColor(enabled ? music_look::kPlaying : kDisabledColor);
     context.fillRoundedRect({kTrackStart, middle - 4, length * value_, 8}, 4);
     context.setFillColor(enabled ? Color{1, 1, 1, 1} : kDisabledColor);
     context.fillEllipse({kTrackStart + length * value_ - 11, middle - 11, 22, 22});

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <charconv>
+#include <csignal>
 #include <cmath>
 #include <map>
+#include <mutex>
 #include <tuple>
 
 #include "platform/environment.h"
@@ -151,7 +153,12 @@ struct MpdMusicPlayer::Snapshot {
 
 MpdMusicPlayer::MpdMusicPlayer(MpdMusicPlayerOptions options)
     : options_(std::move(options)),
-      backoff_(options_.initialRetryDelay, options_.maximumRetryDelay) {}
+      backoff_(options_.initialRetryDelay, options_.maximumRetryDelay) {
+    // libmpdclient writes to its socket without asking to be spared the signal a write to a
+    // server that went away raises; that signal would end the program instead of failing a call.
+    static std::once_flag ignored;
+    std::call_once(ignored, [] { std::signal(SIGPIPE, SIG_IGN); });
+}
 
 MpdMusicPlayer::~MpdMusicPlayer() {
     if (pollTimer_) pollTimer_->invalidate();

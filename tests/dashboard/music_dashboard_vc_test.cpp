@@ -116,9 +116,7 @@ TEST_F(MusicDashboardTest, ThePanelFollowsTheSongTheServerPlays) {
     EXPECT_TRUE(panel().volumeSlider()->enabled());
 
     // Another client skips; the panel hears of it through the player's notifications.
-    platform::MpdMusicPlayer otherClient({.address = [this] {
-        return platform::MpdAddress{"127.0.0.1", server_.port()};
-    }});
+    platform::MpdMusicPlayer otherClient({.address = [this] { return server_.mpdAddress(); }});
     otherClient.skipToNextItem();
     ASSERT_TRUE(waitFor([&] { return panelShows("Ridge Line") && panelShows("3 of 3"); }));
 

@@ -37,9 +37,7 @@ TEST_F(MusicPlayerTest, ListsTheTwoFixedEntriesThenTheLibraryPlaylistsUnderLasti
     // Another run of the program against a restarted server knows the playlists by the same ids.
     server_.stop();
     server_.start();
-    platform::MpdMusicPlayer again({.address = [this] {
-        return platform::MpdAddress{"127.0.0.1", server_.port()};
-    }});
+    platform::MpdMusicPlayer again({.address = [this] { return server_.mpdAddress(); }});
     const auto relisted = again.playlists();
     ASSERT_EQ(relisted.size(), 2u);
     EXPECT_EQ(relisted[0].persistentId, expected[2].id);
@@ -269,9 +267,7 @@ TEST_F(MusicPlayerTest, ChangesMadeByTheServerAreToldWhileNotificationsAreOn) {
     std::map<std::string, int> heard;
     auto token = platform::env().notifications->addObserver(
         "", [&heard](const platform::Notification& n) { ++heard[n.name]; });
-    platform::MpdMusicPlayer otherClient({.address = [this] {
-        return platform::MpdAddress{"127.0.0.1", server_.port()};
-    }});
+    platform::MpdMusicPlayer otherClient({.address = [this] { return server_.mpdAddress(); }});
 
     // Off: nothing is looked at, nothing told.
     otherClient.skipToNextItem();

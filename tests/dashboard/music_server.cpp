@@ -2,10 +2,8 @@
 
 #include <fcntl.h>
 #include <mpd/client.h>
-#include <netinet/in.h>
 #include <signal.h>
 #include <sndfile.h>
-#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,18 +18,6 @@
 namespace quenta_test {
 
 namespace {
-
-unsigned freeLoopbackPort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(fd);
-    return ntohs(address.sin_port);
-}
 
 void writeTone(const std::filesystem::path& file, const TestSong& song) {
     std::filesystem::create_directories(file.parent_path());
@@ -53,8 +39,8 @@ void writeTone(const std::filesystem::path& file, const TestSong& song) {
     sf_close(out);
 }
 
-mpd_connection* connectTo(unsigned port) {
-    auto* connection = mpd_connection_new("127.0.0.1", port, 2000);
+mpd_connection* connectTo(const std::string& socket) {
+    auto* connection = mpd_connection_new(socket.c_str(), 0, 2000);
     if (connection && mpd_connection_get_error(connection) == MPD_ERROR_SUCCESS) return connection;
     if (connection) mpd_connection_free(connection);
     return nullptr;
@@ -99,14 +85,12 @@ void MusicServer::writeLibrary() {
 }
 
 void MusicServer::start() {
-    if (port_ == 0) port_ = freeLoopbackPort();
     const auto config = folder_ / "mpd.conf";
     std::ofstream(config) << "music_directory \"" << (folder_ / "music").string() << "\"\n"
                           << "playlist_directory \"" << (folder_ / "playlists").string() << "\"\n"
                           << "db_file \"" << (folder_ / "database").string() << "\"\n"
                           << "log_file \"" << (folder_ / "log").string() << "\"\n"
-                          << "bind_to_address \"127.0.0.1\"\n"
-                          << "port \"" << port_ << "\"\n"
+                          << "bind_to_address \"" << address() << "\"\n"
                           << "auto_update \"no\"\n"
                           << "zeroconf_enabled \"no\"\n"
                           << "audio_output {\n  type \"null\"\n  name \"silent\"\n"
@@ -127,7 +111,7 @@ void MusicServer::waitUntilReady() {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     bool updateAsked = false;
     while (std::chrono::steady_clock::now() < deadline) {
-        if (auto* connection = connectTo(port_)) {
+        if (auto* connection = connectTo(address())) {
             if (!updateAsked) updateAsked = mpd_run_update(connection, nullptr) != 0;
             auto* status = mpd_run_status(connection);
             auto* stats = mpd_run_stats(connection);
@@ -140,8 +124,7 @@ void MusicServer::waitUntilReady() {
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    throw std::runtime_error("the test music server did not come up on port " +
-                             std::to_string(port_));
+    throw std::runtime_error("the test music server did not come up at " + address());
 }
 
 void MusicServer::stop() {
@@ -154,7 +137,7 @@ void MusicServer::stop() {
 
 MusicServer::Status MusicServer::status() const {
     Status result;
-    auto* connection = connectTo(port_);
+    auto* connection = connectTo(address());
     if (!connection) return result;
     if (auto* status = mpd_run_status(connection)) {
         switch (mpd_status_get_state(status)) {

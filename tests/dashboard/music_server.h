@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/mpd_music_player.h"
 #include "platform/run_loop.h"
 
 namespace quenta_test {
@@ -28,7 +29,8 @@ const std::vector<TestSong>& testSongs();
 const TestSong& testSong(const std::string& title);
 
 // A Music Player Daemon of the test's own: a null audio output with a software mixer, the test
-// library in a fresh temporary folder, listening on a free loopback port. start() waits until the
+// library in a fresh temporary folder, listening on a local socket in that folder (no port to
+// share with anything else on the machine). start() waits until the
 // server answers and has read the whole library; stop() ends the process and waits for it.
 class MusicServer {
   public:
@@ -40,8 +42,9 @@ class MusicServer {
     void start();
     void stop();
     bool running() const { return pid_ > 0; }
-    unsigned port() const { return port_; }
-    std::string address() const { return "127.0.0.1:" + std::to_string(port_); }
+    // Where the server listens, as the music server setting names it.
+    std::string address() const { return (folder_ / "socket").string(); }
+    platform::MpdAddress mpdAddress() const { return {address(), 0}; }
     const std::filesystem::path& folder() const { return folder_; }
 
     // What the server says of itself right now, read through a connection of the test's own so
@@ -60,7 +63,6 @@ class MusicServer {
     void waitUntilReady();
 
     std::filesystem::path folder_;
-    unsigned port_ = 0;
     pid_t pid_ = -1;
 };
 

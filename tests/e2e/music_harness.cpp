@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
     auto environment =
         platform::makeSystemEnvironment(platform::makeTemporaryDirectory("quenta-music"));
     platform::Environment::install(environment);
-    // Without a server, one port that nothing listens on: the server's, never started.
+    // Without a server, a port that nothing listens on.
     environment->defaults->setString(platform::kMusicServerAddressKey,
                                      withServer ? server.address() : "127.0.0.1:9");
     auto loop = std::dynamic_pointer_cast<platform::SystemRunLoop>(environment->runLoop);
