@@ -31,3 +31,7 @@ set(QUENTA_CORE_LIBRARIES
 pkg_check_modules(OPENAL REQUIRED IMPORTED_TARGET openal)
 pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
 list(APPEND QUENTA_CORE_LIBRARIES PkgConfig::OPENAL PkgConfig::SNDFILE)
+
+# Music: the user's music server, reached through libmpdclient.
+pkg_check_modules(MPDCLIENT REQUIRED IMPORTED_TARGET libmpdclient)
+list(APPEND QUENTA_CORE_LIBRARIES PkgConfig::MPDCLIENT)

@@ -2,7 +2,7 @@
 
 #include "platform/audio_session.h"
 #include "platform/battery.h"
-#include "platform/music_player.h"
+#include "platform/mpd_music_player.h"
 #include "platform/openal_audio_output.h"
 
 namespace platform {
@@ -19,7 +19,8 @@ std::shared_ptr<Environment> makeSystemEnvironment(const std::filesystem::path& 
     environment->localization = std::make_shared<Localization>(Localization::forLanguage(language));
     environment->audioSession = std::make_shared<AudioSession>();
     environment->audioOutput = std::make_shared<OpenALAudioOutput>();
-    environment->musicPlayer = std::make_shared<EmptyLibraryMusicPlayer>();
+    environment->musicPlayer = std::make_shared<MpdMusicPlayer>(
+        MpdMusicPlayerOptions{.address = musicServerAddressFrom(environment->defaults)});
     environment->battery = std::make_shared<PowerSupplyBattery>();
     environment->http = std::make_shared<CurlHttpClient>();
     environment->reachability = std::make_shared<SystemReachability>();

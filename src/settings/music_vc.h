@@ -1,9 +1,12 @@
 #pragma once
 
+#include <memory>
+
 #include "settings/preference_form_vc.h"
 
 // The music settings: play music when the recording starts ("start_with_timer_start"), shuffle
-// ("shuffle"), and which music plays ("playlist": 0 none, 1 all music).
+// ("shuffle"), which music plays ("playlist": no music, all music or a library playlist), the
+// power song ("powersong") and the address of the music server, kept for the whole device.
 class SMMusicVC : public SMPreferenceFormVC {
   public:
     static constexpr const char* kTitleKey = "musicandaudio.title";
@@ -11,8 +14,19 @@ class SMMusicVC : public SMPreferenceFormVC {
     static constexpr const char* kStartWithTimerKey = "musicandaudio.startwithtimer";
     static constexpr const char* kShuffleKey = "musicandaudio.shuffle";
     static constexpr const char* kPlaylistKey = "musicandaudio.music";
-    static constexpr const char* kNotSetKey = "musicandaudio.music.value.notset";
-    static constexpr const char* kAllMusicKey = "musicandaudio.music.value.allmusic";
+    static constexpr const char* kPowerSongKey = "musicandaudio.powersong";
+    static constexpr const char* kNoPowerSongKey = "musicandaudio.powersong.value.none";
+    static constexpr const char* kServerKey = "musicandaudio.server";
+    static constexpr const char* kServerPlaceholderKey = "musicandaudio.server.placeholder";
+    static constexpr const char* kServerInvalidTitleKey = "musicandaudio.server.invalid.title";
+    static constexpr const char* kServerInvalidMessageKey = "musicandaudio.server.invalid.msg";
+    static constexpr const char* kServerInvalidButtonKey = "musicandaudio.server.invalid.button";
 
     SMMusicVC();
+
+    void widgetValueChanged(SMWidget& widget) override;
+    const std::shared_ptr<SMWidget>& serverItem() const { return server_; }
+
+  private:
+    std::shared_ptr<SMWidget> server_;
 };
