@@ -4,16 +4,17 @@
 
 #include "dashboard/dashboard_notifications.h"
 #include "dashboard/filled_panel_view.h"
+#include "dashboard/music_dashboard_vc.h"
 #include "data/activity_dao.h"
 #include "data/object_context.h"
 #include "data/sm_defaults.h"
 #include "data/workout.h"
 #include "history/activity_details_view.h"
+#include "maps/map_dashboard_vc.h"
 #include "forms/widget_notifications.h"
 #include "platform/environment.h"
 #include "platform/log.h"
 #include "platform/ui/application.h"
-#include "platform/ui/label_view.h"
 #include "platform/ui/navigation_controller.h"
 #include "recording/activity_recorder.h"
 #include "recording/gps_notifications.h"
@@ -42,28 +43,23 @@ const TabLook& lookOf(int tag) {
                          [tag](const TabLook& look) { return look.tag == tag; });
 }
 
-constexpr Rect kComingPanelFrame{20, 100, 280, 120};
 // Below the navigation bar upright; sideways the whole screen below the status bar, over the
 // navigation bar, whose buttons have their places on the sideways timer.
 constexpr Rect kBackgroundFrame{0, 64, 320, 416};
 constexpr Rect kLandscapeBackgroundFrame{0, 20, 480, 300};
 const platform::ui::Color kBackgroundColor{0.03, 0.035, 0.04, 1};
 
-// A content that only says it is coming.
-class ComingContent : public SMDashboardContent {
+// A content built elsewhere (music, map), kept alive while its tab is shown.
+template <typename Held>
+class HeldContent : public SMDashboardContent {
   public:
-    ComingContent() {
-        label_ = std::make_shared<platform::ui::LabelView>(
-            kComingPanelFrame, platform::localizedString(SMMainDashboardVC::kComingPanelKey));
-        label_->setFont(17, false);
-        label_->setColor({1, 1, 1, 1});
-        label_->setLines(0);
-        label_->setAlignment(platform::ui::TextAlignment::center);
+    explicit HeldContent(std::shared_ptr<Held> held) : held_(std::move(held)) {}
+    std::vector<std::shared_ptr<platform::ui::View>> views() const override {
+        return held_->views();
     }
-    std::vector<std::shared_ptr<platform::ui::View>> views() const override { return {label_}; }
 
   private:
-    std::shared_ptr<platform::ui::LabelView> label_;
+    std::shared_ptr<Held> held_;
 };
 
 bool isPedometerEdition() {
@@ -245,11 +241,15 @@ void SMMainDashboardVC::showTimerView() {
 }
 
 void SMMainDashboardVC::showMusicView() {
-    showComingContent(kMusicTitle);
+    setTitle(kMusicTitle);
+    setCurrentVC(std::make_shared<HeldContent<SMMusicDashboardVC>>(
+        SMMusicDashboardVC::initWithActivityRecorder(activityRecorder_)));
 }
 
 void SMMainDashboardVC::showMapView() {
-    showComingContent(kMapTitle);
+    setTitle(kMapTitle);
+    setCurrentVC(std::make_shared<HeldContent<SMMapDashboardVC>>(
+        SMMapDashboardVC::initWithActivityRecorder(activityRecorder_)));
 }
 
 void SMMainDashboardVC::showTrainingView() {
@@ -257,11 +257,6 @@ void SMMainDashboardVC::showTrainingView() {
     const auto& workout = activityConfig_.workoutInContext();
     setCurrentVC(SMTrainingDashboardVC::initWithActivityRecorder(
         activityRecorder_, workout ? workout->label().value_or("") : ""));
-}
-
-void SMMainDashboardVC::showComingContent(const char* title) {
-    setTitle(title);
-    setCurrentVC(std::make_shared<ComingContent>());
 }
 
 void SMMainDashboardVC::showHorzontalTimerView() {

@@ -24,8 +24,7 @@ class SMActivityRecorder;
 // its whole life, shows a tab bar over the contents (timer, music, map, and training for an
 // interval training or a race) and moves on to the details of the newest activity when a
 // recording is saved or a workout completes ("GO_TO_ACTIVITY_DETAIL_SCREEN", heard only while the
-// screen is in front, so that one save pushes one details screen). Music and map are plain panels
-// saying they are coming. Its right bar button turns the timer sideways; while recording, paused
+// screen is in front, so that one save pushes one details screen). Its right bar button turns the timer sideways; while recording, paused
 // or stopping the left place of the bar holds the camera, which takes a picture (or a file) only
 // while recording. It watches for a missing fix (the no-fix monitor warns after 20 seconds
 // without one, until the recorder can start) and tells the user in the status bar while the store
@@ -38,7 +37,6 @@ class SMMainDashboardVC : public platform::ui::ViewController, public SMGPSAlert
     static constexpr const char* kMusicTitle = "Music";
     static constexpr const char* kMapTitle = "Map";
     static constexpr const char* kTrainingTitle = "Training";
-    static constexpr const char* kComingPanelKey = "dashboard.content.coming";
     static constexpr const char* kFlipKey = "dashboard.timer.flip";
     static constexpr const char* kCameraKey = "dashboard.camera.title";
     static constexpr const char* kCameraNotRecordingKey = "dashboard.camera.notRecording";
@@ -111,7 +109,6 @@ class SMMainDashboardVC : public platform::ui::ViewController, public SMGPSAlert
     void addUITabBar();
     void showContentOfTab(int tag);
     void showOneTimeAlerts();
-    void showComingContent(const char* title);
     void setCurrentVC(std::shared_ptr<SMDashboardContent> content);
     void observeSaves();
     void closeAnsweredGpsAlerts();
