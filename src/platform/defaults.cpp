@@ -1,6 +1,8 @@
 #include "platform/defaults.h"
 
+#include <cmath>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include "platform/atomic_file.h"
@@ -15,7 +17,11 @@ constexpr int kFormat = 1;
 
 // Only the shapes this store writes are accepted; anything else means the file is damaged.
 bool isWellFormed(const nlohmann::json& document) {
-    if (!document.is_object() || document.value("format", 0) != kFormat) return false;
+    if (!document.is_object()) return false;
+    // Looked at before it is compared: a format of another kind is damage, not a reason to stop.
+    const auto format = document.find("format");
+    if (format == document.end() || !format->is_number_integer() || *format != kFormat)
+        return false;
     const auto values = document.find("values");
     if (values == document.end() || !values->is_object()) return false;
     for (const auto& [key, entry] : values->items()) {
@@ -99,7 +105,13 @@ bool Defaults::hasKey(const std::string& key) const {
 bool Defaults::boolForKey(const std::string& key) const { return integerForKey(key) != 0; }
 
 std::int64_t Defaults::integerForKey(const std::string& key) const {
-    return static_cast<std::int64_t>(doubleForKey(key));
+    // A number out of the integers' range (or not a number) reads as the nearest integer it can
+    // stand for, not as whatever converting it would give.
+    const double value = doubleForKey(key);
+    if (std::isnan(value)) return 0;
+    if (value >= 0x1p63) return std::numeric_limits<std::int64_t>::max();
+    if (value < -0x1p63) return std::numeric_limits<std::int64_t>::min();
+    return static_cast<std::int64_t>(value);
 }
 
 double Defaults::doubleForKey(const std::string& key) const {

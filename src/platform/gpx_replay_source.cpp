@@ -55,7 +55,8 @@ std::optional<std::vector<TrackPoint>> loadGpxTrack(const std::filesystem::path&
     std::optional<Date> timeOrigin;
     std::size_t skipped = 0;
     // A clock that stepped back or jumped far ahead would run the replay backwards or for ages,
-    // and a receiver's jump would become a recorded sprint: such a file is refused, like on import.
+    // a receiver's jump would become a recorded sprint and an absurd elevation a climb: such a
+    // file is refused, like on import.
     TrackStepCheck steps;
     TrackFileProblem problem;
     for (const auto* stretch : replayedStretches(*gpx)) {
@@ -66,7 +67,7 @@ std::optional<std::vector<TrackPoint>> loadGpxTrack(const std::filesystem::path&
                 ++skipped;
                 continue;
             }
-            if (point.time && !steps.check(point, &problem)) {
+            if (!checkElevation(point, &problem) || (point.time && !steps.check(point, &problem))) {
                 setError(error, name + " cannot be replayed: line " + std::to_string(problem.line) +
                                     ": " + problem.message);
                 return std::nullopt;

@@ -16,8 +16,9 @@ namespace platform {
 // skipped. Accuracies as TrackFilePoint::location gives them (the file's, else 5 m horizontal
 // and 10 m vertical, none without an `ele`). Points without a readable `time` follow the one
 // before by a second. Returns nothing and says why in `error` when the file cannot be read, is
-// larger than kLargestTrackFileBytes, is not GPX, holds no usable point, or its timed points
-// fail TrackStepCheck (the error then names the point's line). The document's DTD and external
+// larger than kLargestTrackFileBytes, is not GPX, holds no usable point, or a point has an
+// implausible elevation or its timed points fail TrackStepCheck (the error then names the
+// point's line). The document's DTD and external
 // entities are never loaded.
 std::optional<std::vector<TrackPoint>> loadGpxTrack(const std::filesystem::path& file,
                                                     std::string* error);

@@ -26,6 +26,20 @@ std::string number(const char* format, double value) {
     return text;
 }
 
+}  // namespace
+
+bool checkElevation(const TrackFilePoint& point, TrackFileProblem* problem) {
+    if (!point.elevation || (*point.elevation >= kLowestPlausibleAltitude &&
+                             *point.elevation <= kHighestPlausibleAltitude)) {
+        return true;
+    }
+    return fail(problem, point.line,
+                "the elevation " + number("%g", *point.elevation) +
+                    " m is below the deepest sea or above the sky");
+}
+
+namespace {
+
 bool checkPoint(const TrackFilePoint& point, TrackFileProblem* problem) {
     if (!point.latitude || !point.longitude) {
         return fail(problem, point.line, "a point has no readable latitude and longitude");
@@ -38,12 +52,7 @@ bool checkPoint(const TrackFilePoint& point, TrackFileProblem* problem) {
         return fail(problem, point.line,
                     "the longitude " + number("%g", *point.longitude) + " is off the globe");
     }
-    if (point.elevation && (*point.elevation < kLowestPlausibleAltitude ||
-                            *point.elevation > kHighestPlausibleAltitude)) {
-        return fail(problem, point.line,
-                    "the elevation " + number("%g", *point.elevation) +
-                        " m is below the deepest sea or above the sky");
-    }
+    if (!checkElevation(point, problem)) return false;
     if (!point.timeText) {
         return fail(problem, point.line,
                     "a point has no time; only tracks with a time on every point can be imported");

@@ -32,6 +32,10 @@ class TrackStepCheck {
     const TrackFilePoint* previousInStretch_ = nullptr;
 };
 
+// Whether the point's elevation, when it has one, lies between the plausible altitudes;
+// otherwise `problem` names it and the point's line.
+bool checkElevation(const TrackFilePoint& point, TrackFileProblem* problem);
+
 // Whether every point of `track` can be taken as a recorded fix: it has points; each has a
 // latitude (-90 to 90) and a longitude (-180 to 180), an elevation between the plausible
 // altitudes when it has one, and a readable time; and its steps pass TrackStepCheck. Otherwise

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include "platform/log.h"
@@ -102,8 +103,31 @@ TEST_F(DefaultsTest, DamagedFileIsKeptAsideReportedAndNotOverwritten) {
 }
 
 TEST_F(DefaultsTest, WellFormedJsonOfAnotherShapeCountsAsDamaged) {
-    std::ofstream(file) << "[1, 2, 3]";
-    EXPECT_FALSE(Defaults(file).loadError().empty());
+    for (const char* text : {"[1, 2, 3]", R"({"format": "1", "values": {}})",
+                             R"({"format": null, "values": {}})", R"({"values": {}})",
+                             R"({"format": 1.5, "values": {}})"}) {
+        std::ofstream(file) << text;
+        EXPECT_FALSE(Defaults(file).loadError().empty()) << text;
+        EXPECT_FALSE(std::filesystem::exists(file)) << text;
+    }
+}
+
+TEST_F(DefaultsTest, NumbersBeyondTheIntegersReadAsTheNearestOne) {
+    const struct {
+        const char* value;
+        std::int64_t integer;
+    } cases[] = {{"1e300", std::numeric_limits<std::int64_t>::max()},
+                 {"-1e300", std::numeric_limits<std::int64_t>::min()},
+                 {"\"nan\"", 0},
+                 {"\"-inf\"", std::numeric_limits<std::int64_t>::min()},
+                 {"-42.9", -42}};
+    for (const auto& c : cases) {
+        std::ofstream(file) << R"({"format": 1, "values": {"n": {"type": "real", "value": )"
+                            << c.value << "}}}";
+        Defaults defaults(file);
+        ASSERT_TRUE(defaults.loadError().empty()) << c.value;
+        EXPECT_EQ(defaults.integerForKey("n"), c.integer) << c.value;
+    }
 }
 
 TEST_F(DefaultsTest, FailedWriteIsReportedAndKeepsTheOldFile) {

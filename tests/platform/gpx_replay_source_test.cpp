@@ -111,7 +111,7 @@ TEST_F(GpxReplayTest, RefusesFilesThatAreNoUsableGpx) {
     EXPECT_NE(error.find("cannot be read"), std::string::npos) << error;
 }
 
-TEST_F(GpxReplayTest, RefusesTracksWhoseClockJumpsNamingThePoint) {
+TEST_F(GpxReplayTest, RefusesTracksWhoseClockJumpsOrElevationIsAbsurdNamingThePoint) {
     // Ten points a second apart in 2014, on lines 3 to 12 of the file.
     std::string morning;
     for (int i = 0; i < 10; ++i) {
@@ -134,6 +134,10 @@ TEST_F(GpxReplayTest, RefusesTracksWhoseClockJumpsNamingThePoint) {
          morning + "\n<trkpt lat=\"52.0071\" lon=\"5.0\"><time>2014-06-01T07:59:09Z</time></trkpt>",
          "line 13: the time goes backwards: 2014-06-01T07:59:09.000Z comes after "
          "2014-06-01T08:00:09.000Z (line 12)"},
+        // An absurd elevation would be climbed by the recording, timed or not.
+        {"above_the_sky.gpx",
+         morning + "\n<trkpt lat=\"52.0\" lon=\"5.0\"><ele>131104</ele></trkpt>",
+         "line 13: the elevation 131104 m is below the deepest sea or above the sky"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
