@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <charconv>
-#include <csignal>
 #include <cmath>
+#include <csignal>
 #include <map>
 #include <mutex>
 #include <tuple>
