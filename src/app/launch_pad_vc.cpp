@@ -11,6 +11,7 @@
 #include "recording/recorder_notifications.h"
 #include "settings/credits_vc.h"
 #include "settings/settings_home_vc.h"
+#include "sharing/email_sharing.h"
 #include "stats/stats_notifications.h"
 
 namespace {
@@ -26,8 +27,6 @@ constexpr const char* kComingReportsTitleKey = "coming.reports.title";
 constexpr const char* kComingReportsTextKey = "coming.reports.text";
 constexpr const char* kComingIntervalsTitleKey = "coming.intervals.title";
 constexpr const char* kComingIntervalsTextKey = "coming.intervals.text";
-constexpr const char* kComingEmailTitleKey = "coming.email.title";
-constexpr const char* kComingEmailTextKey = "coming.email.text";
 
 template <typename T>
 std::shared_ptr<T> contextOf(const SMWidget& widget) {
@@ -48,8 +47,9 @@ void SMLaunchPadVC::viewDidLoad() {
     SMWidgetRenderVC::viewDidLoad();
     auto& notifications = *platform::env().notifications;
     emailObserver_ = notifications.addObserver(
-        kShowEmailScreenNotification, [this](const platform::Notification&) {
-            openComing(kComingEmailTitleKey, kComingEmailTextKey);
+        kShowEmailScreenNotification, [](const platform::Notification& notification) {
+            const auto* link = std::any_cast<std::string>(&notification.object);
+            SMEmailSharing::shared().offer(link ? *link : std::string());
         });
     incompleteObserver_ = notifications.addObserver(
         kIncompleteActivityFoundNotification, [this](const platform::Notification& notification) {
