@@ -1,9 +1,8 @@
 #include "platform/crypto.h"
 
-#include <openssl/evp.h>
-#include <openssl/hmac.h>
-#include <openssl/rand.h>
 #include <memory>
+#include <openssl/evp.h>
+#include <openssl/rand.h>
 #include <stdexcept>
 
 namespace platform::crypto {
@@ -13,19 +12,17 @@ namespace {
 using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)>;
 
 std::optional<Bytes> aes256Cbc(bool encrypt, std::span<const std::uint8_t> key,
-                               std::span<const std::uint8_t> iv,
-                               std::span<const std::uint8_t> input) {
+                               std::span<const std::uint8_t> iv, std::span<const std::uint8_t> input) {
     if (key.size() != 32 || iv.size() != 16) return std::nullopt;
     CipherContext context(EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free);
-    if (!context || EVP_CipherInit_ex(context.get(), EVP_aes_256_cbc(), nullptr, key.data(),
-                                      iv.data(), encrypt ? 1 : 0) != 1) {
+    if (!context ||
+        EVP_CipherInit_ex(context.get(), EVP_aes_256_cbc(), nullptr, key.data(), iv.data(), encrypt ? 1 : 0) != 1) {
         return std::nullopt;
     }
     Bytes output(input.size() + 16);
     int written = 0;
     int finalWritten = 0;
-    if (EVP_CipherUpdate(context.get(), output.data(), &written, input.data(),
-                         static_cast<int>(input.size())) != 1 ||
+    if (EVP_CipherUpdate(context.get(), output.data(), &written, input.data(), static_cast<int>(input.size())) != 1 ||
         EVP_CipherFinal_ex(context.get(), output.data() + written, &finalWritten) != 1) {
         return std::nullopt;
     }
@@ -50,14 +47,12 @@ constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwx
 
 }  // namespace
 
-std::optional<Bytes> aes256CbcEncrypt(std::span<const std::uint8_t> key,
-                                      std::span<const std::uint8_t> iv,
+std::optional<Bytes> aes256CbcEncrypt(std::span<const std::uint8_t> key, std::span<const std::uint8_t> iv,
                                       std::span<const std::uint8_t> plaintext) {
     return aes256Cbc(true, key, iv, plaintext);
 }
 
-std::optional<Bytes> aes256CbcDecrypt(std::span<const std::uint8_t> key,
-                                      std::span<const std::uint8_t> iv,
+std::optional<Bytes> aes256CbcDecrypt(std::span<const std::uint8_t> key, std::span<const std::uint8_t> iv,
                                       std::span<const std::uint8_t> ciphertext) {
     if (ciphertext.empty() || ciphertext.size() % 16 != 0) return std::nullopt;
     return aes256Cbc(false, key, iv, ciphertext);
@@ -127,23 +122,6 @@ std::string md5HexUpper(std::span<const std::uint8_t> bytes) {
 }
 std::string sha256HexLower(std::span<const std::uint8_t> bytes) {
     return digestHex(bytes, EVP_sha256(), "0123456789abcdef");
-}
-
-Bytes sha256(std::span<const std::uint8_t> bytes) {
-    Bytes digest(EVP_MAX_MD_SIZE);
-    unsigned int length = 0;
-    EVP_Digest(bytes.data(), bytes.size(), digest.data(), &length, EVP_sha256(), nullptr);
-    digest.resize(length);
-    return digest;
-}
-
-Bytes hmacSha1(std::span<const std::uint8_t> key, std::span<const std::uint8_t> message) {
-    Bytes digest(EVP_MAX_MD_SIZE);
-    unsigned int length = 0;
-    HMAC(EVP_sha1(), key.data(), static_cast<int>(key.size()), message.data(), message.size(),
-         digest.data(), &length);
-    digest.resize(length);
-    return digest;
 }
 
 Bytes randomBytes(std::size_t count) {

@@ -18,11 +18,9 @@ inline std::span<const std::uint8_t> bytesOf(std::string_view text) {
 
 // AES-256 in CBC mode with PKCS#7 padding. `key` must be 32 bytes and `iv` 16 bytes; otherwise,
 // or when the ciphertext is not valid (wrong length, bad padding), the result is empty.
-std::optional<Bytes> aes256CbcEncrypt(std::span<const std::uint8_t> key,
-                                      std::span<const std::uint8_t> iv,
+std::optional<Bytes> aes256CbcEncrypt(std::span<const std::uint8_t> key, std::span<const std::uint8_t> iv,
                                       std::span<const std::uint8_t> plaintext);
-std::optional<Bytes> aes256CbcDecrypt(std::span<const std::uint8_t> key,
-                                      std::span<const std::uint8_t> iv,
+std::optional<Bytes> aes256CbcDecrypt(std::span<const std::uint8_t> key, std::span<const std::uint8_t> iv,
                                       std::span<const std::uint8_t> ciphertext);
 
 // Standard Base64 (RFC 4648 alphabet, "=" padding, no line breaks). Decoding ignores white space
@@ -35,11 +33,6 @@ std::string md5HexLower(std::span<const std::uint8_t> bytes);
 std::string md5HexUpper(std::span<const std::uint8_t> bytes);
 // The SHA-256 digest of the bytes as 64 hexadecimal digits.
 std::string sha256HexLower(std::span<const std::uint8_t> bytes);
-
-// The SHA-256 digest itself (32 bytes).
-Bytes sha256(std::span<const std::uint8_t> bytes);
-// HMAC with SHA-1 (20 bytes), as request signatures of OAuth 1.0a use it.
-Bytes hmacSha1(std::span<const std::uint8_t> key, std::span<const std::uint8_t> message);
 
 // Bytes from the operating system's cryptographic random source.
 Bytes randomBytes(std::size_t count);

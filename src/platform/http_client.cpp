@@ -75,6 +75,12 @@ int onProgress(void* context, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     return cancelled && cancelled->load() ? 1 : 0;
 }
 
+// A connection not accepted within this time ends the exchange with a time-out error.
+constexpr double kConnectTimeoutSeconds = 30;
+// Fewer than this many bytes a second for this many seconds in a row: a time-out error.
+constexpr long kLowSpeedBytesPerSecond = 1;
+constexpr long kLowSpeedSeconds = 60;
+
 long milliseconds(double seconds) {
     return static_cast<long>(seconds * 1000);
 }
@@ -102,16 +108,11 @@ bool prepare(Transfer& transfer) {
     }
     if (request.timeoutSeconds > 0)
         curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, milliseconds(request.timeoutSeconds));
-    if (request.connectTimeoutSeconds > 0) {
-        curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS,
-                         milliseconds(request.connectTimeoutSeconds));
-    }
-    if (request.lowSpeedBytesPerSecond > 0 && request.lowSpeedSeconds > 0) {
-        curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, request.lowSpeedBytesPerSecond);
-        // The library counts whole seconds; a shorter wish still gets one.
-        curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME,
-                         std::max(1L, static_cast<long>(request.lowSpeedSeconds)));
-    }
+    // Every exchange has limits of its own, so that a server that never accepts or never answers
+    // cannot hold an exchange for ever; waiting for the reply counts as a stalled transfer.
+    curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, milliseconds(kConnectTimeoutSeconds));
+    curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, kLowSpeedBytesPerSecond);
+    curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, kLowSpeedSeconds);
     // The credentials go through the library's own options so that they never become a header
     // line of ours that a diagnostic could print.
     if (request.basicCredentials) {
@@ -185,16 +186,12 @@ struct CurlHttpClient::Job {
     std::shared_ptr<RunLoop> loop;
     Completion completion;
     std::shared_ptr<HttpExchange> exchange;
-    std::string queueName;
-    bool ended = false;
     std::optional<HttpResult> result;  // none when cancelled
 };
 
 struct CurlHttpClient::Worker {
     std::mutex mutex;
     std::deque<std::shared_ptr<Job>> incoming;
-    // The exchanges of each delivery queue not handed back yet, in the order they were started.
-    std::map<std::string, std::deque<std::shared_ptr<Job>>> deliveryQueues;
     bool stopping = false;
     CURLM* multi = nullptr;
     std::thread thread;
@@ -221,20 +218,9 @@ struct CurlHttpClient::Worker {
 
     void end(const std::shared_ptr<Job>& job, std::optional<HttpResult> result) {
         job->transfer.reset();
-        std::lock_guard lock(mutex);
-        job->ended = true;
         job->result = std::move(result);
-        const std::string& queueName = job->queueName;
-        if (queueName.empty()) {
-            deliver(*job);
-            return;
-        }
-        auto& queue = deliveryQueues[queueName];
-        while (!queue.empty() && queue.front()->ended) {
-            deliver(*queue.front());
-            queue.pop_front();
-        }
-        if (queue.empty()) deliveryQueues.erase(queueName);
+        std::lock_guard lock(mutex);
+        deliver(*job);
     }
 
     void begin(const std::shared_ptr<Job>& job) {
@@ -312,7 +298,6 @@ std::shared_ptr<HttpExchange> CurlHttpClient::start(HttpRequest request,
                                                     Completion completion) {
     auto exchange = std::make_shared<HttpExchange>();
     auto job = std::make_shared<Job>();
-    job->queueName = request.deliveryQueue;
     job->transfer = std::make_unique<Transfer>(std::move(request), &exchange->finished_);
     job->loop = std::move(loop);
     job->completion = std::move(completion);
@@ -321,7 +306,6 @@ std::shared_ptr<HttpExchange> CurlHttpClient::start(HttpRequest request,
         std::lock_guard lock(worker_->mutex);
         if (!worker_->thread.joinable())
             worker_->thread = std::thread([worker = worker_.get()] { worker->run(); });
-        if (!job->queueName.empty()) worker_->deliveryQueues[job->queueName].push_back(job);
         std::erase_if(worker_->unfinished, [](const std::weak_ptr<HttpExchange>& exchange) {
             const auto alive = exchange.lock();
             return !alive || alive->isFinished();

@@ -23,27 +23,12 @@ struct HttpCredentials {
     std::string password;
 };
 
-inline constexpr double kDefaultConnectTimeoutSeconds = 30;
-inline constexpr long kDefaultLowSpeedBytesPerSecond = 1;
-inline constexpr double kDefaultLowSpeedSeconds = 60;
-
 struct HttpRequest {
     std::string method = "GET";
     std::string url;
     HttpHeaders headers;
     std::string body;           // sent when not empty
-    double timeoutSeconds = 0;  // the whole exchange; 0: no limit of its own
-    // A server that does not accept the connection within this time ends the exchange with a
-    // time-out error.
-    double connectTimeoutSeconds = kDefaultConnectTimeoutSeconds;
-    // An exchange that moves fewer than `lowSpeedBytesPerSecond` bytes a second for
-    // `lowSpeedSeconds` in a row (waiting for the reply counts) ends with a time-out error, so
-    // that a server that never answers cannot hold an exchange for ever.
-    long lowSpeedBytesPerSecond = kDefaultLowSpeedBytesPerSecond;
-    double lowSpeedSeconds = kDefaultLowSpeedSeconds;
-    // Exchanges started with the same non-empty queue name hand their results back in the order
-    // they were started; the others as soon as each ends.
-    std::string deliveryQueue;
+    double timeoutSeconds = 0;  // 0: no limit of our own
     // Given only in answer to the server's challenge; a second challenge ends the exchange
     // with `authenticationRejected`.
     std::optional<HttpCredentials> challengeCredentials;
@@ -82,17 +67,16 @@ class HttpClient {
     using Completion = std::function<void(HttpResult)>;
     virtual ~HttpClient() = default;
 
-    // Runs the exchange beside the others on the client's own worker thread and hands the result
-    // to `completion` on the thread that drives `loop`.
+    // Runs the exchange on the client's own worker thread and hands the result to `completion`
+    // on the thread that drives `loop`.
     virtual std::shared_ptr<HttpExchange> start(HttpRequest request, std::shared_ptr<RunLoop> loop,
                                                 Completion completion) = 0;
     // Runs the exchange on the calling thread and returns when it has ended.
     virtual HttpResult perform(const HttpRequest& request) = 0;
 };
 
-// The client over libcurl's multi interface. Exchanges started with `start` run side by side on
-// one worker thread, created at the first one; destroying the client cancels what is left and
-// joins it, and no completion runs after that.
+// The client over libcurl. Exchanges started with `start` run one after the other on one worker
+// thread, created at the first one; destroying the client cancels what is left and joins it.
 class CurlHttpClient final : public HttpClient {
   public:
     CurlHttpClient();

@@ -5,7 +5,8 @@
 #include <string>
 
 #include "platform/run_loop.h"
-#include "platform/url.h"
+#include "platform/form_encoding.h"
+#include "platform/form_encoding.h"
 
 namespace platform {
 

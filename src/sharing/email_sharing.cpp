@@ -7,6 +7,7 @@
 #include "platform/log.h"
 #include "platform/text_template.h"
 #include "platform/ui/application.h"
+#include "platform/form_encoding.h"
 #include "platform/url.h"
 #include "service/per_environment.h"
 #include "sharing/sharing_keys.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/crypto.h"
+#include "platform/digest.h"
 
 namespace sharing {
 

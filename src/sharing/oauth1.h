@@ -2,7 +2,8 @@
 
 #include <string>
 
-#include "platform/url.h"
+#include "platform/form_encoding.h"
+#include "platform/form_encoding.h"
 
 // Request signing of OAuth 1.0a with HMAC-SHA1. Pure; any thread.
 namespace sharing {

@@ -6,6 +6,7 @@
 #include "forms/ui_alerts.h"
 #include "platform/environment.h"
 #include "platform/log.h"
+#include "platform/form_encoding.h"
 #include "platform/url.h"
 #include "service/per_environment.h"
 #include "service/service_settings.h"

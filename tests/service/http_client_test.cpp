@@ -73,7 +73,7 @@ class HttpClientTest : public ::testing::Test {
 TEST_F(HttpClientTest, AServerThatNeverAnswersHoldsBackNoOtherExchangeAndTimesOut) {
     SilentServer silent;
     auto stalled = get(silent.url());
-    stalled.lowSpeedSeconds = 1;
+    stalled.timeoutSeconds = 1;
     start(stalled, "silent");
     start(get(prompt.url("/at-once")), "prompt");
 
@@ -89,43 +89,19 @@ TEST_F(HttpClientTest, AServerThatNeverAnswersHoldsBackNoOtherExchangeAndTimesOu
     EXPECT_EQ(results["silent"].body, "");
 }
 
-TEST_F(HttpClientTest, ExchangesOfOneDeliveryQueueAnswerInTheOrderTheyStarted) {
-    LocalHttpServer slow{[](const ReceivedRequest& r) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        return CannedReply{200, r.path};
-    }};
-    auto first = get(slow.url("/first"));
-    first.deliveryQueue = "tiles";
-    auto second = get(prompt.url("/second"));
-    second.deliveryQueue = "tiles";
-    start(first, "first");
-    start(second, "second");
-    start(get(prompt.url("/unqueued")), "unqueued");
-
-    ASSERT_TRUE(pumpUntil(environment.loop(), [&] { return results.size() == 3; }));
-    EXPECT_EQ(order, (std::vector<std::string>{"unqueued", "first", "second"}));
-    EXPECT_EQ(results["second"].body, "/second");
-}
-
 TEST_F(HttpClientTest, ACancelledExchangeNeverCompletesAndTheOthersGoOn) {
     SilentServer silent;
     auto cancelled = start(get(silent.url()), "cancelled");
-    auto queuedBehind = get(prompt.url("/behind"));
-    auto queuedFirst = get(silent.url());
-    queuedFirst.deliveryQueue = queuedBehind.deliveryQueue = "one";
-    auto cancelledInQueue = start(queuedFirst, "cancelled in queue");
-    start(queuedBehind, "behind");
+    start(get(prompt.url("/after")), "after");
 
     EXPECT_TRUE(cancelled->cancel());
-    EXPECT_TRUE(cancelledInQueue->cancel());
     EXPECT_FALSE(cancelled->cancel()) << "only the first cancel stops it";
 
-    ASSERT_TRUE(pumpUntilResult("behind")) << "a cancelled exchange holds back no queue";
+    ASSERT_TRUE(pumpUntilResult("after"));
     silent.release();
-    environment.loop().runUntilIdle();
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     environment.loop().runUntilIdle();
-    EXPECT_EQ(order, std::vector<std::string>{"behind"});
+    EXPECT_EQ(order, std::vector<std::string>{"after"});
 }
 
 TEST_F(HttpClientTest, DestroyingTheClientDropsEveryCompletionStillDue) {
@@ -143,7 +119,7 @@ TEST_F(HttpClientTest, DestroyingTheClientDropsEveryCompletionStillDue) {
 TEST_F(HttpClientTest, TheBlockingFormKeepsItsLimitsToo) {
     SilentServer silent;
     auto stalled = get(silent.url());
-    stalled.lowSpeedSeconds = 1;
+    stalled.timeoutSeconds = 1;
     const auto result = client->perform(stalled);
     ASSERT_TRUE(result.error.has_value());
     EXPECT_EQ(result.error->code, CURLE_OPERATION_TIMEDOUT);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/form_encoding.h"
 #include "platform/url.h"
 #include "sharing/oauth1.h"
 

@@ -157,7 +157,9 @@ TEST_F(SendScreensTest, WithoutAnAccountTheSendLeadsToTheAccountMenuWithASendBut
     EXPECT_EQ(alertText(), SMVeltranoSendFlow::kSentMessage);
     alert()->clickButtonAtIndex(0);
     EXPECT_EQ(&navigation->topViewController(), details.get()) << "back to the details";
-    EXPECT_TRUE(defaults().boolForKey(kWorkoutSentSuccessfullyInAccountScreenKey));
+    EXPECT_FALSE(defaults().boolForKey(kWorkoutSentSuccessfullyInAccountScreenKey))
+        << "the details screen took the confirmation for its channel check";
+    EXPECT_EQ(alert(), nullptr) << "no channel was picked";
 }
 
 TEST_F(SendScreensTest, SharingAnActivityNotSentYetSendsItAndPostsToThePickedNetwork) {
@@ -271,7 +273,11 @@ TEST_F(SendScreensTest, SharingSettingsSignInAndGuardTheChannelSwitches) {
     ASSERT_TRUE(pump([&] { return navigation->viewControllers().size() == 2; }))
         << "the waiting screen";
     testing_support::followSignInPage(lastOpenedURL());
-    ASSERT_TRUE(pump([&] { return navigation->viewControllers().size() == 1; }));
+    ASSERT_TRUE(pump([&] {
+        return FormDriver{*settings}.item(SMSharingSettingsVC::kTwitterSignTag)->mainLabel() ==
+               platform::localizedString(SMSharingSettingsVC::kSignOutKey);
+    }));
+    EXPECT_EQ(navigation->viewControllers().size(), 1u) << "the waiting screen has gone";
     EXPECT_EQ(FormDriver{*settings}.item(SMSharingSettingsVC::kTwitterSignTag)->mainLabel(),
               platform::localizedString(SMSharingSettingsVC::kSignOutKey));
     EXPECT_EQ(FormDriver{*settings}.item(SMSharingSettingsVC::kTwitterSignTag)->subLabel(),

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/crypto.h"
+#include "platform/digest.h"
 #include "platform/environment.h"
 #include "platform/http_client.h"
 #include "sharing/sharing_settings.h"
@@ -12,7 +13,7 @@ namespace testing_support {
 
 namespace {
 
-// The items of an "OAuth k="v", …" header, decoded.
+// The items of an "OAuth k="v", …" header.
 platform::QueryItems authorizationItems(const std::string& header) {
     platform::QueryItems items;
     if (header.rfind("OAuth ", 0) != 0) return items;
@@ -24,9 +25,8 @@ platform::QueryItems authorizationItems(const std::string& header) {
         if (equals == std::string::npos || close == std::string::npos) break;
         std::string name = rest.substr(at, equals - at);
         name.erase(0, name.find_first_not_of(", "));
-        const auto decoded =
-            platform::parseQuery("v=" + rest.substr(equals + 2, close - equals - 2));
-        items.emplace_back(name, decoded.empty() ? "" : decoded.front().second);
+        // The server library has already decoded the header's escapes.
+        items.emplace_back(name, rest.substr(equals + 2, close - equals - 2));
         at = close + 1;
     }
     return items;

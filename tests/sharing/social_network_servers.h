@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "local_http_server.h"
+#include "platform/form_encoding.h"
 #include "platform/url.h"
 
 namespace testing_support {
