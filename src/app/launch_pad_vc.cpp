@@ -1,7 +1,6 @@
 #include "app/launch_pad_vc.h"
 
 #include "app/app_notifications.h"
-#include "app/coming_screen.h"
 #include "dashboard/activity_summary_line.h"
 #include "dashboard/main_dashboard_vc.h"
 #include "data/activity_dao.h"
@@ -15,15 +14,12 @@
 #include "recording/recorder_notifications.h"
 #include "settings/credits_vc.h"
 #include "settings/settings_home_vc.h"
+#include "sharing/email_sharing.h"
 #include "stats/stats_notifications.h"
 #include "workouts/interval_training_vc.h"
 #include "workouts/select_workout_vc.h"
 
 namespace {
-
-// Titles and texts of the plain screens that stand where screens not built yet will be.
-constexpr const char* kComingEmailTitleKey = "coming.email.title";
-constexpr const char* kComingEmailTextKey = "coming.email.text";
 
 template <typename T>
 std::shared_ptr<T> contextOf(const SMWidget& widget) {
@@ -44,8 +40,9 @@ void SMLaunchPadVC::viewDidLoad() {
     SMWidgetRenderVC::viewDidLoad();
     auto& notifications = *platform::env().notifications;
     emailObserver_ = notifications.addObserver(
-        kShowEmailScreenNotification, [this](const platform::Notification&) {
-            openComing(kComingEmailTitleKey, kComingEmailTextKey);
+        kShowEmailScreenNotification, [](const platform::Notification& notification) {
+            const auto* link = std::any_cast<std::string>(&notification.object);
+            SMEmailSharing::shared().offer(link ? *link : std::string());
         });
     incompleteObserver_ = notifications.addObserver(
         kIncompleteActivityFoundNotification, [this](const platform::Notification& notification) {
@@ -161,10 +158,6 @@ void SMLaunchPadVC::viewWillAppear() {
 void SMLaunchPadVC::push(std::shared_ptr<platform::ui::ViewController> screen) {
     if (auto* navigation = navigationController())
         navigation->pushViewController(std::move(screen));
-}
-
-void SMLaunchPadVC::openComing(const char* titleKey, const char* textKey) {
-    push(makeComingScreen(titleKey, textKey));
 }
 
 void SMLaunchPadVC::widgetValueSelected(SMWidget& widget) {

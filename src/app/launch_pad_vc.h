@@ -68,7 +68,6 @@ class SMLaunchPadVC : public SMWidgetRenderVC {
     void buildSections();
     std::shared_ptr<SMWidgetSection> addSection(int tag, const char* headerKey);
     void push(std::shared_ptr<platform::ui::ViewController> screen);
-    void openComing(const char* titleKey, const char* textKey);
 
     std::shared_ptr<SMProfile> profileInContext_;
     std::shared_ptr<SMActivityConfiguration> recent_;

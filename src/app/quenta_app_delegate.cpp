@@ -13,6 +13,7 @@
 #include "recording/activity_recorder.h"
 #include "recording/deep_sleep_preventer.h"
 #include "recording/gps_location_manager.h"
+#include "sharing/social_sharing.h"
 #include "voice/profile_preference.h"
 
 QuentaAppAppDelegate::~QuentaAppAppDelegate() {
@@ -22,6 +23,7 @@ QuentaAppAppDelegate::~QuentaAppAppDelegate() {
 void QuentaAppAppDelegate::applicationDidFinishLaunching() {
     auto& environment = platform::env();
     auto& defaults = *environment.defaults;
+    installSocialSharing();
     const auto profile = SMProfileDAO().getCurrentProfileWithError();
     platform::log(profile ? "launch: current profile read" : "launch: no profile yet");
 

@@ -51,7 +51,7 @@ Command accountCommand() {
             const bool answered =
                 runUntil(session.environment(), [&](const std::function<void()>& finish) {
                     SMVeltrano::create()->testLoginOutcome([&, finish](const SoapOutcome& result) {
-                        if (isReachabilityWarning(result)) return;
+                        if (reportReachabilityWarning(result, io.err)) return;
                         outcome = result;
                         finish();
                     });

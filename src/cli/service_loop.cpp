@@ -23,4 +23,10 @@ bool runUntil(platform::Environment& environment,
     return *finished;
 }
 
+bool reportReachabilityWarning(const SoapOutcome& outcome, std::ostream& err) {
+    if (!isReachabilityWarning(outcome)) return false;
+    err << "quenta: " << std::get<platform::Error>(outcome).description << "; trying anyway\n";
+    return true;
+}
+
 }  // namespace cli

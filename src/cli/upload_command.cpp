@@ -59,11 +59,7 @@ Command uploadCommand() {
             const bool answered =
                 runUntil(session.environment(), [&](const std::function<void()>& finish) {
                     veltrano->setCompletionObserver([&, finish](const SoapOutcome& result) {
-                        if (isReachabilityWarning(result)) {
-                            io.err << "quenta: " << std::get<platform::Error>(result).description
-                                   << "; trying anyway\n";
-                            return;
-                        }
+                        if (reportReachabilityWarning(result, io.err)) return;
                         outcome = result;
                         finish();
                     });

@@ -3,10 +3,11 @@
 #include <curl/curl.h>
 
 #include <algorithm>
-#include <condition_variable>
 #include <deque>
+#include <map>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "platform/gzip.h"
 
@@ -33,9 +34,22 @@ void initialiseCurlOnce() {
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
+// One exchange's libcurl handle and everything it points into while it runs.
 struct Transfer {
+    HttpRequest request;
     HttpResult result;
     const std::atomic<bool>* cancelled = nullptr;
+    char errorText[CURL_ERROR_SIZE] = {};
+    curl_slist* headers = nullptr;
+    CURL* handle = nullptr;
+
+    Transfer(HttpRequest r, const std::atomic<bool>* c) : request(std::move(r)), cancelled(c) {}
+    ~Transfer() {
+        curl_slist_free_all(headers);
+        if (handle) curl_easy_cleanup(handle);
+    }
+    Transfer(const Transfer&) = delete;
+    Transfer& operator=(const Transfer&) = delete;
 };
 
 size_t onBody(char* data, size_t size, size_t count, void* context) {
@@ -61,19 +75,25 @@ int onProgress(void* context, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     return cancelled && cancelled->load() ? 1 : 0;
 }
 
-HttpResult performWithCurl(const HttpRequest& request, const std::atomic<bool>* cancelled) {
+// A connection not accepted within this time ends the exchange with a time-out error.
+constexpr double kConnectTimeoutSeconds = 30;
+// Fewer than this many bytes a second for this many seconds in a row: a time-out error.
+constexpr long kLowSpeedBytesPerSecond = 1;
+constexpr long kLowSpeedSeconds = 60;
+
+long milliseconds(double seconds) {
+    return static_cast<long>(seconds * 1000);
+}
+
+// Makes the handle of a transfer; false when the library cannot.
+bool prepare(Transfer& transfer) {
     initialiseCurlOnce();
-    Transfer transfer;
-    transfer.cancelled = cancelled;
-    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), &curl_easy_cleanup);
-    if (!curl) {
-        transfer.result.error =
-            Error{kHttpErrorDomain, CURLE_FAILED_INIT, "cannot start a transfer"};
-        return transfer.result;
-    }
-    CURL* handle = curl.get();
-    char errorText[CURL_ERROR_SIZE] = {};
-    curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, errorText);
+    transfer.handle = curl_easy_init();
+    if (!transfer.handle) return false;
+    CURL* handle = transfer.handle;
+    const HttpRequest& request = transfer.request;
+    curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, transfer.errorText);
+    curl_easy_setopt(handle, CURLOPT_PRIVATE, &transfer);
     curl_easy_setopt(handle, CURLOPT_URL, request.url.c_str());
     curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
@@ -86,10 +106,13 @@ HttpResult performWithCurl(const HttpRequest& request, const std::atomic<bool>* 
         curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE,
                          static_cast<curl_off_t>(request.body.size()));
     }
-    if (request.timeoutSeconds > 0) {
-        curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS,
-                         static_cast<long>(request.timeoutSeconds * 1000));
-    }
+    if (request.timeoutSeconds > 0)
+        curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, milliseconds(request.timeoutSeconds));
+    // Every exchange has limits of its own, so that a server that never accepts or never answers
+    // cannot hold an exchange for ever; waiting for the reply counts as a stalled transfer.
+    curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, milliseconds(kConnectTimeoutSeconds));
+    curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, kLowSpeedBytesPerSecond);
+    curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, kLowSpeedSeconds);
     // The credentials go through the library's own options so that they never become a header
     // line of ours that a diagnostic could print.
     if (request.basicCredentials) {
@@ -102,12 +125,12 @@ HttpResult performWithCurl(const HttpRequest& request, const std::atomic<bool>* 
         curl_easy_setopt(handle, CURLOPT_USERNAME, request.challengeCredentials->username.c_str());
         curl_easy_setopt(handle, CURLOPT_PASSWORD, request.challengeCredentials->password.c_str());
     }
-    curl_slist* headers = curl_slist_append(nullptr, "Accept-Encoding: gzip");
-    headers = curl_slist_append(headers, "Expect:");
+    transfer.headers = curl_slist_append(nullptr, "Accept-Encoding: gzip");
+    transfer.headers = curl_slist_append(transfer.headers, "Expect:");
     for (const auto& [name, value] : request.headers) {
-        headers = curl_slist_append(headers, (name + ": " + value).c_str());
+        transfer.headers = curl_slist_append(transfer.headers, (name + ": " + value).c_str());
     }
-    curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers);
+    curl_easy_setopt(handle, CURLOPT_HTTPHEADER, transfer.headers);
     curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &onBody);
     curl_easy_setopt(handle, CURLOPT_WRITEDATA, &transfer);
     curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, &onHeader);
@@ -115,19 +138,27 @@ HttpResult performWithCurl(const HttpRequest& request, const std::atomic<bool>* 
     curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, &onProgress);
     curl_easy_setopt(handle, CURLOPT_XFERINFODATA, &transfer);
+    return true;
+}
 
-    const CURLcode code = curl_easy_perform(handle);
-    curl_slist_free_all(headers);
+HttpResult cannotStart() {
+    HttpResult result;
+    result.error = Error{kHttpErrorDomain, CURLE_FAILED_INIT, "cannot start a transfer"};
+    return result;
+}
+
+// The result of a transfer that ended with `code`.
+HttpResult finish(Transfer& transfer, CURLcode code) {
     auto& result = transfer.result;
-    curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &result.status);
+    curl_easy_getinfo(transfer.handle, CURLINFO_RESPONSE_CODE, &result.status);
     if (code != CURLE_OK) {
-        result.error =
-            Error{kHttpErrorDomain, code, errorText[0] ? errorText : curl_easy_strerror(code)};
+        result.error = Error{kHttpErrorDomain, code,
+                             transfer.errorText[0] ? transfer.errorText : curl_easy_strerror(code)};
         result.body.clear();
-        return result;
+        return std::move(result);
     }
     result.authenticationRejected =
-        result.status == 401 && request.challengeCredentials.has_value();
+        result.status == 401 && transfer.request.challengeCredentials.has_value();
     if (const auto encoding = result.header("Content-Encoding");
         encoding && equalsIgnoringCase(*encoding, "gzip")) {
         if (auto inflated = gzip::decompress(result.body)) {
@@ -138,7 +169,7 @@ HttpResult performWithCurl(const HttpRequest& request, const std::atomic<bool>* 
                                  "the reply's gzip body is damaged"};
         }
     }
-    return result;
+    return std::move(result);
 }
 
 }  // namespace
@@ -151,43 +182,101 @@ std::optional<std::string> HttpResult::header(const std::string& name) const {
 }
 
 struct CurlHttpClient::Job {
-    HttpRequest request;
+    std::unique_ptr<Transfer> transfer;
     std::shared_ptr<RunLoop> loop;
     Completion completion;
     std::shared_ptr<HttpExchange> exchange;
+    std::optional<HttpResult> result;  // none when cancelled
 };
 
 struct CurlHttpClient::Worker {
     std::mutex mutex;
-    std::condition_variable wake;
-    std::deque<Job> jobs;
+    std::deque<std::shared_ptr<Job>> incoming;
     bool stopping = false;
-    std::shared_ptr<HttpExchange> current;
+    CURLM* multi = nullptr;
     std::thread thread;
+    // Every exchange whose completion may still be due, so that destruction can cancel them all.
+    std::vector<std::weak_ptr<HttpExchange>> unfinished;
+    // Worker thread only.
+    std::map<CURL*, std::shared_ptr<Job>> running;
+
+    Worker() {
+        initialiseCurlOnce();
+        multi = curl_multi_init();
+    }
+    ~Worker() {
+        if (multi) curl_multi_cleanup(multi);
+    }
+
+    static void deliver(Job& job) {
+        if (!job.result) return;
+        job.loop->post([exchange = job.exchange, completion = std::move(job.completion),
+                        result = std::move(*job.result)]() mutable {
+            if (exchange->cancel()) completion(std::move(result));
+        });
+    }
+
+    void end(const std::shared_ptr<Job>& job, std::optional<HttpResult> result) {
+        job->transfer.reset();
+        job->result = std::move(result);
+        std::lock_guard lock(mutex);
+        deliver(*job);
+    }
+
+    void begin(const std::shared_ptr<Job>& job) {
+        if (job->exchange->isFinished()) return end(job, std::nullopt);
+        if (!multi || !prepare(*job->transfer)) return end(job, cannotStart());
+        curl_multi_add_handle(multi, job->transfer->handle);
+        running[job->transfer->handle] = job;
+    }
+
+    void dropCancelled() {
+        for (auto it = running.begin(); it != running.end();) {
+            auto job = it->second;
+            if (!job->exchange->isFinished()) {
+                ++it;
+                continue;
+            }
+            curl_multi_remove_handle(multi, it->first);
+            it = running.erase(it);
+            end(job, std::nullopt);
+        }
+    }
+
+    void collectEnded() {
+        int left = 0;
+        while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+            if (message->msg != CURLMSG_DONE) continue;
+            const auto found = running.find(message->easy_handle);
+            if (found == running.end()) continue;
+            auto job = found->second;
+            running.erase(found);
+            curl_multi_remove_handle(multi, message->easy_handle);
+            end(job, finish(*job->transfer, message->data.result));
+        }
+    }
 
     void run() {
         for (;;) {
-            Job job;
-            {
-                std::unique_lock lock(mutex);
-                wake.wait(lock, [&] { return stopping || !jobs.empty(); });
-                if (stopping) return;
-                job = std::move(jobs.front());
-                jobs.pop_front();
-                current = job.exchange;
-            }
-            if (job.exchange->isFinished()) continue;
-            auto result = performWithCurl(job.request, &job.exchange->finished_);
+            std::deque<std::shared_ptr<Job>> started;
             {
                 std::lock_guard lock(mutex);
-                current.reset();
+                if (stopping) break;
+                started.swap(incoming);
             }
-            job.loop->post([exchange = job.exchange, completion = std::move(job.completion),
-                            result = std::move(result)]() mutable {
-                if (exchange->cancel()) completion(std::move(result));
-            });
+            for (const auto& job : started) begin(job);
+            dropCancelled();
+            int active = 0;
+            curl_multi_perform(multi, &active);
+            collectEnded();
+            curl_multi_poll(multi, nullptr, 0, kPollMilliseconds, nullptr);
         }
+        for (const auto& [handle, job] : running) curl_multi_remove_handle(multi, handle);
+        running.clear();
     }
+
+    // How long the worker sleeps at most between looks at cancelled exchanges.
+    static constexpr int kPollMilliseconds = 200;
 };
 
 CurlHttpClient::CurlHttpClient() : worker_(std::make_unique<Worker>()) {}
@@ -196,10 +285,11 @@ CurlHttpClient::~CurlHttpClient() {
     {
         std::lock_guard lock(worker_->mutex);
         worker_->stopping = true;
-        for (auto& job : worker_->jobs) job.exchange->cancel();
-        if (worker_->current) worker_->current->cancel();
+        for (auto& exchange : worker_->unfinished) {
+            if (auto alive = exchange.lock()) alive->cancel();
+        }
     }
-    worker_->wake.notify_all();
+    if (worker_->multi) curl_multi_wakeup(worker_->multi);
     if (worker_->thread.joinable()) worker_->thread.join();
 }
 
@@ -207,19 +297,30 @@ std::shared_ptr<HttpExchange> CurlHttpClient::start(HttpRequest request,
                                                     std::shared_ptr<RunLoop> loop,
                                                     Completion completion) {
     auto exchange = std::make_shared<HttpExchange>();
+    auto job = std::make_shared<Job>();
+    job->transfer = std::make_unique<Transfer>(std::move(request), &exchange->finished_);
+    job->loop = std::move(loop);
+    job->completion = std::move(completion);
+    job->exchange = exchange;
     {
         std::lock_guard lock(worker_->mutex);
         if (!worker_->thread.joinable())
             worker_->thread = std::thread([worker = worker_.get()] { worker->run(); });
-        worker_->jobs.push_back(
-            Job{std::move(request), std::move(loop), std::move(completion), exchange});
+        std::erase_if(worker_->unfinished, [](const std::weak_ptr<HttpExchange>& exchange) {
+            const auto alive = exchange.lock();
+            return !alive || alive->isFinished();
+        });
+        worker_->unfinished.push_back(exchange);
+        worker_->incoming.push_back(std::move(job));
     }
-    worker_->wake.notify_all();
+    if (worker_->multi) curl_multi_wakeup(worker_->multi);
     return exchange;
 }
 
 HttpResult CurlHttpClient::perform(const HttpRequest& request) {
-    return performWithCurl(request, nullptr);
+    Transfer transfer(request, nullptr);
+    if (!prepare(transfer)) return cannotStart();
+    return finish(transfer, curl_easy_perform(transfer.handle));
 }
 
 }  // namespace platform

@@ -12,7 +12,7 @@
 #include "settings/credits_vc.h"
 #include "settings/music_vc.h"
 #include "settings/profile_edit_vc.h"
-#include "settings/sharing_vc.h"
+#include "sharing/sharing_settings_vc.h"
 
 namespace {
 
@@ -47,7 +47,7 @@ void SMSettingsHomeVC::buildRows() {
         shown_.push_back({kBatteryLabelKey, kBatteryIconKey, make<SMBatteryManagement>});
     shown_.push_back({"settings.item.music.label", "settings.item.music.icon", make<SMMusicVC>});
     shown_.push_back(
-        {"settings.item.sharing.label", "settings.item.sharing.icon", make<SMSharingVC>});
+        {"settings.item.sharing.label", "settings.item.sharing.icon", make<SMSharingSettingsVC>});
     shown_.push_back(
         {"settings.item.maps.label", "settings.item.maps.icon", make<SMMapSettingsVC>});
     shown_.push_back(

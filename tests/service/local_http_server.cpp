@@ -42,6 +42,7 @@ LocalHttpServer::LocalHttpServer(Responder respond, Transport transport)
     auto handler = [this, respond](const httplib::Request& request, httplib::Response& response) {
         ReceivedRequest copy{request.method, request.path, {}, request.body};
         for (const auto& [key, value] : request.headers) copy.headers.emplace_back(key, value);
+        for (const auto& [key, value] : request.params) copy.queryItems.emplace_back(key, value);
         {
             std::lock_guard lock(impl_->mutex);
             impl_->received.push_back(copy);

@@ -16,6 +16,8 @@ struct ReceivedRequest {
     std::string path;
     std::vector<std::pair<std::string, std::string>> headers;
     std::string body;
+    // Decoded; a form POST has the form's items here too.
+    std::vector<std::pair<std::string, std::string>> queryItems;
 
     std::string header(const std::string& name) const;
 };

@@ -1,0 +1,216 @@
+#include "sharing/social_connect.h"
+
+#include <cassert>
+#include <nlohmann/json.hpp>
+
+#include "data/password_cipher.h"
+#include "forms/ui_alerts.h"
+#include "platform/crypto.h"
+#include "platform/digest.h"
+#include "platform/environment.h"
+#include "platform/log.h"
+#include "platform/form_encoding.h"
+#include "platform/url.h"
+#include "service/per_environment.h"
+#include "service/service_settings.h"
+#include "sharing/sharing_keys.h"
+#include "sharing/sharing_settings.h"
+
+namespace {
+
+constexpr std::size_t kStateBytes = 24;
+constexpr std::size_t kVerifierBytes = 48;
+SocialConnect* liveInstance = nullptr;
+
+std::string failure(const platform::HttpResult& result) {
+    return result.error ? result.error->description
+                        : "HTTP status " + std::to_string(result.status);
+}
+
+}  // namespace
+
+SocialConnect& SocialConnect::shared() {
+    auto& instance = perEnvironmentState<std::shared_ptr<SocialConnect>>();
+    if (!instance) instance = std::make_shared<SocialConnect>();
+    return *instance;
+}
+
+SocialConnect::SocialConnect() {
+    if (liveInstance != nullptr) platform::log(sharing::kSecondSingletonMessage);
+    assert(liveInstance == nullptr && "a second SocialConnect");
+    liveInstance = this;
+}
+
+SocialConnect::~SocialConnect() {
+    *alive_ = false;
+    if (exchange_) exchange_->cancel();
+    if (liveInstance == this) liveInstance = nullptr;
+}
+
+std::optional<std::string> SocialConnect::accessToken() const {
+    const auto& defaults = *platform::env().defaults;
+    const auto stored = defaults.stringForKey(sharing::kAccessTokenKey);
+    if (!stored || stored->empty()) return std::nullopt;
+    const auto expires = defaults.dateForKey(sharing::kExpirationDateKey);
+    if (expires && *expires <= platform::env().clock->now()) return std::nullopt;
+    auto token = data::decryptPassword(*stored);
+    if (!token || token->empty()) return std::nullopt;
+    return token;
+}
+
+bool SocialConnect::isSessionValid() const {
+    return accessToken().has_value();
+}
+
+bool SocialConnect::isFacebookUserConnected() const {
+    return isSessionValid() && platform::env().defaults->boolForKey(sharing::kUserConnectedKey);
+}
+
+std::string SocialConnect::graphUrl(const std::string& path) const {
+    std::string base =
+        serviceSetting(sharing::kFacebookGraphUrlKey, sharing::kDefaultFacebookGraphUrl);
+    if (base.empty() || base.back() != '/') base += '/';
+    return base + path;
+}
+
+std::shared_ptr<platform::HttpExchange> SocialConnect::post(
+    const std::string& url, const platform::QueryItems& form, const std::string& bearer,
+    platform::HttpClient::Completion completion) {
+    auto& environment = platform::env();
+    const auto parsed = platform::parseHttpUrl(url);
+    platform::HttpResult refused;
+    if (!parsed || !platform::mayCarryCredentials(*parsed)) {
+        refused.error =
+            platform::Error{platform::kHttpErrorDomain, 0, kCredentialsNeedHttpsMessage};
+    } else if (!environment.http) {
+        refused.error = platform::Error{platform::kHttpErrorDomain, 0, "no HTTP client"};
+    }
+    if (refused.error) {
+        environment.runLoop->post([completion, refused] { completion(refused); });
+        return nullptr;
+    }
+    platform::HttpRequest request;
+    request.method = "POST";
+    request.url = url;
+    request.body = platform::formEncode(form);
+    request.headers.emplace_back("Content-Type", "application/x-www-form-urlencoded");
+    if (!bearer.empty()) request.headers.emplace_back("Authorization", "Bearer " + bearer);
+    return environment.http->start(std::move(request), environment.runLoop,
+                                   [alive = alive_, completion](platform::HttpResult result) {
+                                       if (*alive) completion(std::move(result));
+                                   });
+}
+
+bool SocialConnect::connectToFacebook(platform::ui::NavigationController* presenter) {
+    if (isFacebookUserConnected()) return true;
+    lastError_.clear();
+    std::string error;
+    if (!signIn_.listen(
+            kCallbackPath, [this](platform::QueryItems answer) { redirected(answer); }, error)) {
+        failSignIn(error);
+        return false;
+    }
+    state_ = sharing::randomToken(kStateBytes);
+    verifier_ = sharing::randomToken(kVerifierBytes);
+    const std::string challenge =
+        sharing::base64Url(platform::crypto::sha256(platform::crypto::bytesOf(verifier_)));
+    const std::string url =
+        serviceSetting(sharing::kFacebookAuthorizeUrlKey, sharing::kDefaultFacebookAuthorizeUrl) +
+        "?" +
+        platform::formEncode({{"client_id", serviceSetting(sharing::kFacebookAppIdKey,
+                                                           sharing::kDefaultFacebookAppId)},
+                              {"redirect_uri", signIn_.redirectUri()},
+                              {"response_type", "code"},
+                              {"scope", kPermissions},
+                              {"state", state_},
+                              {"code_challenge", challenge},
+                              {"code_challenge_method", "S256"}});
+    if (!signIn_.openInBrowser(url, presenter)) failSignIn("the sign-in page cannot be opened");
+    return false;
+}
+
+void SocialConnect::failSignIn(const std::string& why) {
+    lastError_ = why;
+    platform::log("Facebook sign-in failed: " + why);
+    signIn_.finish();
+    state_.clear();
+    verifier_.clear();
+}
+
+void SocialConnect::redirected(const platform::QueryItems& answer) {
+    const auto code = platform::queryValue(answer, "code");
+    // An answer without this sign-in's state may have been made up by another page.
+    if (state_.empty() || platform::queryValue(answer, "state") != state_ || !code ||
+        code->empty()) {
+        return failSignIn("the sign-in was refused or not completed");
+    }
+    const std::string redirectUri = signIn_.redirectUri();
+    signIn_.finish();
+    exchange_ = post(
+        graphUrl(kTokenPath),
+        {{"client_id", serviceSetting(sharing::kFacebookAppIdKey, sharing::kDefaultFacebookAppId)},
+         {"redirect_uri", redirectUri},
+         {"code", *code},
+         {"code_verifier", verifier_}},
+        "", [this](platform::HttpResult result) { tokenArrived(result); });
+}
+
+void SocialConnect::tokenArrived(const platform::HttpResult& result) {
+    state_.clear();
+    verifier_.clear();
+    if (result.error || result.status != 200) return failSignIn(failure(result));
+    const auto reply = nlohmann::json::parse(result.body, nullptr, false);
+    if (!reply.is_object() || !reply.contains("access_token") ||
+        !reply["access_token"].is_string()) {
+        return failSignIn("no access token came");
+    }
+    const auto sealed = data::encryptPassword(reply["access_token"].get<std::string>());
+    if (!sealed) return failSignIn("the access token cannot be stored");
+    auto& defaults = *platform::env().defaults;
+    defaults.setString(sharing::kAccessTokenKey, *sealed);
+    if (reply.contains("expires_in") && reply["expires_in"].is_number() &&
+        reply["expires_in"].get<double>() > 0) {
+        defaults.setDate(sharing::kExpirationDateKey,
+                         platform::env().clock->now().dateByAddingTimeInterval(
+                             reply["expires_in"].get<double>()));
+    } else {
+        defaults.removeObject(sharing::kExpirationDateKey);
+    }
+    defaults.setBool(sharing::kUserConnectedKey, true);
+    defaults.synchronize();
+    platform::env().notifications->post(sharing::kFacebookUserConnectedNotification);
+}
+
+void SocialConnect::logoutFromFacebook() {
+    signIn_.finish();
+    if (!isSessionValid()) return;
+    auto& defaults = *platform::env().defaults;
+    defaults.removeObject(sharing::kAccessTokenKey);
+    defaults.removeObject(sharing::kExpirationDateKey);
+    defaults.removeObject(sharing::kUserConnectedKey);
+    defaults.synchronize();
+    platform::env().notifications->post(sharing::kFacebookUserConnectedNotification);
+}
+
+void SocialConnect::postWorkoutOnFacebook(const std::string& text) {
+    const auto token = accessToken();
+    if (!token) {
+        platform::log("Facebook: not signed in, nothing was posted");
+        return;
+    }
+    post(graphUrl(kFeedPath), {{"message", text}}, *token,
+         [this](platform::HttpResult result) { postFinished(result); });
+}
+
+void SocialConnect::postFinished(const platform::HttpResult& result) {
+    if (result.error || result.status != 200) {
+        platform::log("Facebook: the post failed: " + failure(result));
+        return;
+    }
+    auto& defaults = *platform::env().defaults;
+    if (!defaults.boolForKey(sharing::kShowAlertForFacebookPostedKey)) return;
+    defaults.removeObject(sharing::kShowAlertForFacebookPostedKey);
+    defaults.synchronize();
+    SMUIAlerts::showAlertWithTitle(sharing::kFacebookPostedTitle, sharing::kFacebookPostedMessage,
+                                   sharing::kOkUpperButton);
+}
