@@ -12,9 +12,9 @@
 #include "history/photos_vc.h"
 #include "history/speed_elevation_graphs_vc.h"
 #include "history/view_splits_vc.h"
+#include "maps/map_kit_vc.h"
 #include "platform/date_format.h"
 #include "platform/environment.h"
-#include "platform/ui/message_view_controller.h"
 #include "platform/ui/navigation_controller.h"
 
 namespace {
@@ -48,9 +48,10 @@ std::string recordedTimeOfDay(platform::Date date) {
 }  // namespace
 
 SMActivityDetailsView::SMActivityDetailsView(std::shared_ptr<SMActivity> selectedActivity)
-    : selectedActivity_(std::move(selectedActivity)) {
+    : selectedActivity_(std::move(selectedActivity)), sharing_(*this, selectedActivity_) {
     auto& defaults = *platform::env().defaults;
-    if (!defaults.boolForKey(kComeFromHomeScreenKey)) {
+    justSaved_ = !defaults.boolForKey(kComeFromHomeScreenKey);
+    if (justSaved_) {
         defaults.setBool(kAlreadyLaunchActivityDetailKey, true);
         defaults.setBool(kNeedToGoInHomeScreenKey, true);
         defaults.synchronize();
@@ -80,12 +81,13 @@ void SMActivityDetailsView::viewDidAppear() {
             addActivityDetails();
             addActivityProperties();
         }
-        addSharingSections();
+        sharing_.addSections();
         reloadData();
         defaults.setBool(kDataLoadedKey, true);
     }
     defaults.removeObject(kAlreadyLaunchActivityDetailKey);
     defaults.synchronize();
+    sharing_.screenDidAppear(justSaved_);
 }
 
 std::shared_ptr<SMWidgetSection> SMActivityDetailsView::addSection(int tag,
@@ -193,16 +195,8 @@ void SMActivityDetailsView::addActivityProperties() {
     if (samples) row(kPaceGraph, kPaceGraphKey);
 }
 
-void SMActivityDetailsView::addSharingSections() {
-    auto item = SMWidget::initWithType(kWidgetSmallSelect);
-    item->setSectiontag(kSectionSharing);
-    item->setMainLabel(platform::localizedString(kSendShareKey));
-    addSection(kSectionSharing, platform::localizedString(kSharingHeaderKey))
-        ->widgetArray()
-        .push_back(item);
-}
-
 void SMActivityDetailsView::widgetValueChanged(SMWidget& widget) {
+    if (sharing_.widgetValueChanged(widget)) return;
     if (widget.sectiontag() != kSectionName) return;
     const auto name = activity_texts::trimmedName(widget.value());
     if (name.empty()) return;
@@ -219,18 +213,11 @@ void SMActivityDetailsView::widgetValueSelected(SMWidget& widget) {
     auto& defaults = *platform::env().defaults;
     defaults.setBool(kDataLoadedKey, true);
     defaults.synchronize();
-    auto coming = [](const char* titleKey, const char* textKey) {
-        return std::make_shared<platform::ui::MessageViewController>(
-            platform::localizedString(titleKey), platform::localizedString(textKey));
-    };
-    if (widget.sectiontag() == kSectionSharing) {
-        push(coming(kComingSendShareTitleKey, kComingSendShareTextKey));
-        return;
-    }
+    if (sharing_.widgetValueSelected(widget)) return;
     if (widget.sectiontag() != kSectionProperties) return;
     switch (widget.tag()) {
         case kRouteMap:
-            push(coming(kComingRouteMapTitleKey, kComingRouteMapTextKey));
+            push(SMMapKitVC::initVCWithActivity(selectedActivity_));
             return;
         case kSplits:
             push(std::make_shared<SMViewSplitsVC>(selectedActivity_));

@@ -5,6 +5,7 @@
 
 #include "data/activity.h"
 #include "forms/widget_render_vc.h"
+#include "sharing/activity_sharing_sections.h"
 
 // The details of one finished activity: its name (editable in place), its summary figures, and
 // for a recorded activity the ways into its route map, splits, photos and speed and pace graph.
@@ -43,18 +44,11 @@ class SMActivityDetailsView : public SMWidgetRenderVC {
     static constexpr const char* kSplitsKey = "activityDetails.splits.label";
     static constexpr const char* kAllPhotosKey = "activityDetails.allPhotos.label";
     static constexpr const char* kPaceGraphKey = "activityDetails.paceGraph.label";
-    static constexpr const char* kSharingHeaderKey = "activityDetails.sharing.section.label";
-    static constexpr const char* kSendShareKey = "activityDetails.sendShare.label";
-    static constexpr const char* kComingRouteMapTitleKey = "coming.routemap.title";
-    static constexpr const char* kComingRouteMapTextKey = "coming.routemap.text";
-    static constexpr const char* kComingSendShareTitleKey = "coming.sendshare.title";
-    static constexpr const char* kComingSendShareTextKey = "coming.sendshare.text";
 
     enum Section : int {
         kSectionName = 0,
         kSectionSummary = 1,
         kSectionProperties = 2,
-        kSectionSharing = 3
     };
     enum Property : int { kRouteMap = 0, kSplits = 1, kAllPhotos = 2, kPaceGraph = 3 };
 
@@ -76,10 +70,12 @@ class SMActivityDetailsView : public SMWidgetRenderVC {
     // The summary rows; `startText` and `endText` are the times of day as the kind of activity
     // shows them.
     void addSummary(const std::string& startText, const std::string& endText);
-    // Where sending the activity to the training log and sharing it come in.
-    void addSharingSections();
     std::shared_ptr<SMWidgetSection> addSection(int tag, const std::string& header);
     void push(std::shared_ptr<platform::ui::ViewController> screen);
 
     std::shared_ptr<SMActivity> selectedActivity_;
+    // Opened right after a recording was saved rather than from the history.
+    bool justSaved_ = false;
+    // Sending the activity to the training log and sharing it.
+    SMActivitySharingSections sharing_;
 };

@@ -6,8 +6,8 @@
 #include "history/history_vc.h"
 #include "history/view_splits_vc.h"
 #include "history_fixture.h"
+#include "maps/map_kit_vc.h"
 #include "platform/ui/application.h"
-#include "platform/ui/message_view_controller.h"
 #include "platform/ui/navigation_controller.h"
 
 namespace {
@@ -249,15 +249,12 @@ TEST_F(HistoryScreensTest, PropertiesOfferWhatTheActivityHas) {
         for (const auto& key : keys) expected.push_back(platform::localizedString(key));
         EXPECT_EQ(rows(*details, 2), expected);
     }
-    // The route map is not built yet: its row leads to a screen saying so.
+    // The route map row opens the map of that activity.
     auto routeOwner = std::make_shared<SMActivityDetailsView>(cases[1].first);
     push(routeOwner);
     routeOwner->tapRow({2, 0});
     environment.loop().runUntilIdle();
-    auto* coming = top<platform::ui::MessageViewController>();
-    ASSERT_NE(coming, nullptr);
-    EXPECT_EQ(coming->title(),
-              platform::localizedString(SMActivityDetailsView::kComingRouteMapTitleKey));
+    ASSERT_NE(top<SMMapKitVC>(), nullptr);
 }
 
 TEST_F(HistoryScreensTest, RenameTakesTheTrimmedNameAndIgnoresABlankOne) {
