@@ -52,8 +52,8 @@ await run(output, async ({ start, stop, browse, shoot, scratch }) => {
   await openRow(page, "Default Profile", "Quenta");
   await waitForRows(page, ["", "Running", "Cycling", "Walking", "All activities", "Personal bests", "Summary reports", "Interval trainings"]);
   await shoot(page, "launch-phone");
-  await openRow(page, "Interval trainings", "Intervals");
-  check((await page.textContent(".layer.front")).includes("coming"), "a screen not built yet says what is coming");
+  await openRow(page, "Interval trainings", "Interval Trainings");
+  check((await page.textContent(".layer.front")).includes("Add interval training"), "the interval trainings can be added to");
   await back(page, "Quenta");
 
   await page.click(".layer.front .nav-left");

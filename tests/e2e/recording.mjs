@@ -137,10 +137,16 @@ await run(output, async ({ start, browse, shoot, scratch }) => {
   await shoot(desktop, "timer-recording-desktop");
 
   // The other tabs while recording, and back: the timer goes on.
+  // No music server runs here, so the music tab says so; the map tab shows the route so far.
+  const shows = {
+    Music: async () => /No music (server|library)/.test(await page.textContent(FRONT)),
+    Map: async () => (await page.$(`${FRONT} .view.map .leaflet-overlay-pane path`)) !== null,
+  };
   for (const [index, title] of [[1, "Music"], [2, "Map"]]) {
     await page.click(`${FRONT} .view.tabBar .tab >> nth=${index}`);
     await waitForTitle(page, title);
-    check((await page.textContent(FRONT)).includes("coming"), `the ${title} panel says it is coming`);
+    for (let attempt = 0; attempt < 40 && !(await shows[title]()); ++attempt) await page.waitForTimeout(250);
+    check(await shows[title](), `the ${title} tab shows its content`);
     await shoot(page, `${title.toLowerCase()}-phone`);
     await shoot(desktop, `${title.toLowerCase()}-desktop`);
   }
