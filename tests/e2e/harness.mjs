@@ -113,3 +113,19 @@ export async function waitForRows(page, expected) {
     (labels) => JSON.stringify([...document.querySelectorAll(".layer.front .row")].map((row) => row.dataset.label)) === JSON.stringify(labels),
     expected, { timeout: 10000 });
 }
+
+// The whole state of the program as a page receives it first, read over its own event stream:
+// what drawn views show is in it as texts, where the canvases show pixels only.
+export async function programState(page) {
+  return page.evaluate(() => new Promise((resolve, reject) => {
+    const source = new EventSource("/events");
+    const timer = setTimeout(() => { source.close(); reject(new Error("no state came")); }, 10000);
+    source.onmessage = (message) => {
+      const update = JSON.parse(message.data);
+      if (!update.state) return;
+      clearTimeout(timer);
+      source.close();
+      resolve(update.state);
+    };
+  }));
+}

@@ -8,7 +8,7 @@
 //   node recording.mjs QUENTA_BINARY OUTPUT_DIRECTORY
 import { fileURLToPath } from "node:url";
 import { join } from "node:path";
-import { DESKTOP, FRONT, PHONE, check, run, waitForTitle } from "./harness.mjs";
+import { DESKTOP, FRONT, PHONE, check, programState, run, waitForTitle } from "./harness.mjs";
 
 const [quenta, output] = process.argv.slice(2);
 const PHOTO = fileURLToPath(new URL("../../web/icons/icon-192.png", import.meta.url));
@@ -17,18 +17,9 @@ const PHONE_SIDEWAYS = { width: PHONE.height, height: PHONE.width };
 // The drawn views of the screen with their texts, read from a full state of the program: the
 // canvases show them as pixels only.
 async function drawings(page) {
-  return page.evaluate(() => new Promise((resolve, reject) => {
-    const source = new EventSource("/events");
-    const timer = setTimeout(() => { source.close(); reject(new Error("no state came")); }, 10000);
-    source.onmessage = (message) => {
-      const update = JSON.parse(message.data);
-      if (!update.state) return;
-      clearTimeout(timer);
-      source.close();
-      resolve((update.state.screen.subviews || []).filter((view) => view.kind === "drawing" && view.texts && view.texts.length)
-        .map((view) => ({ id: view.id, hidden: view.hidden, frame: view.frame, texts: view.texts })));
-    };
-  }));
+  const state = await programState(page);
+  return (state.screen.subviews || []).filter((view) => view.kind === "drawing" && view.texts && view.texts.length)
+    .map((view) => ({ id: view.id, hidden: view.hidden, frame: view.frame, texts: view.texts }));
 }
 
 // The texts of the visible drawing whose texts include `marker`, or of the first visible one.
