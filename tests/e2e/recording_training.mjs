@@ -8,24 +8,15 @@
 //   node recording_training.mjs QUENTA_BINARY OUTPUT_DIRECTORY
 import { spawn } from "node:child_process";
 import { join } from "node:path";
-import { DESKTOP, FRONT, PHONE, check, run, waitForTitle } from "./harness.mjs";
+import { DESKTOP, FRONT, PHONE, check, screenState, run, waitForTitle } from "./harness.mjs";
 
 const [quenta, output] = process.argv.slice(2);
 const TRAINING = "Alternating Pace Every 1 Min";
 
 async function drawnTexts(page) {
-  return page.evaluate(() => new Promise((resolve, reject) => {
-    const source = new EventSource("/events");
-    const timer = setTimeout(() => { source.close(); reject(new Error("no state came")); }, 10000);
-    source.onmessage = (message) => {
-      const update = JSON.parse(message.data);
-      if (!update.state) return;
-      clearTimeout(timer);
-      source.close();
-      resolve((update.state.screen.subviews || []).filter((view) => view.kind === "drawing" && !view.hidden && view.texts)
-        .map((view) => view.texts));
-    };
-  }));
+  const state = await screenState(page);
+  return (state.screen.subviews || []).filter((view) => view.kind === "drawing" && !view.hidden && view.texts)
+    .map((view) => view.texts);
 }
 
 function button(page, title) {
