@@ -1,5 +1,6 @@
 #include "dashboard/real_timer_dashboard_vc.h"
 
+#include "dashboard/music_player.h"
 #include "platform/environment.h"
 #include "recording/activity_recorder.h"
 #include "recording/gps_notifications.h"
@@ -87,6 +88,7 @@ void SMRealTimerDashboardVC::returnToTimerButtonPressed() {
 
 void SMRealTimerDashboardVC::startButtonPressed() {
     activityRecorder_->startStopButtonPressed();
+    SMMusicPlayer::player().playOnStart();
 }
 
 void SMRealTimerDashboardVC::stopButtonPressed() {
