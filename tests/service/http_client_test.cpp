@@ -42,7 +42,7 @@ class SilentServer {
     LocalHttpServer server_;
 };
 
-class HttpClientTest : public ::testing::Test {
+class SideBySideExchangesTest : public ::testing::Test {
   protected:
     platform::HttpRequest get(const std::string& url) {
         platform::HttpRequest request;
@@ -70,7 +70,7 @@ class HttpClientTest : public ::testing::Test {
     std::vector<std::string> order;
 };
 
-TEST_F(HttpClientTest, AServerThatNeverAnswersHoldsBackNoOtherExchangeAndTimesOut) {
+TEST_F(SideBySideExchangesTest, AServerThatNeverAnswersHoldsBackNoOtherExchangeAndTimesOut) {
     SilentServer silent;
     auto stalled = get(silent.url());
     stalled.timeoutSeconds = 1;
@@ -89,7 +89,7 @@ TEST_F(HttpClientTest, AServerThatNeverAnswersHoldsBackNoOtherExchangeAndTimesOu
     EXPECT_EQ(results["silent"].body, "");
 }
 
-TEST_F(HttpClientTest, ACancelledExchangeNeverCompletesAndTheOthersGoOn) {
+TEST_F(SideBySideExchangesTest, ACancelledExchangeNeverCompletesAndTheOthersGoOn) {
     SilentServer silent;
     auto cancelled = start(get(silent.url()), "cancelled");
     start(get(prompt.url("/after")), "after");
@@ -104,7 +104,7 @@ TEST_F(HttpClientTest, ACancelledExchangeNeverCompletesAndTheOthersGoOn) {
     EXPECT_EQ(order, std::vector<std::string>{"after"});
 }
 
-TEST_F(HttpClientTest, DestroyingTheClientDropsEveryCompletionStillDue) {
+TEST_F(SideBySideExchangesTest, DestroyingTheClientDropsEveryCompletionStillDue) {
     SilentServer silent;
     start(get(silent.url()), "running");
     start(get(prompt.url("/answered")), "answered");
@@ -116,7 +116,7 @@ TEST_F(HttpClientTest, DestroyingTheClientDropsEveryCompletionStillDue) {
     EXPECT_TRUE(order.empty());
 }
 
-TEST_F(HttpClientTest, TheBlockingFormKeepsItsLimitsToo) {
+TEST_F(SideBySideExchangesTest, TheBlockingFormKeepsItsLimitsToo) {
     SilentServer silent;
     auto stalled = get(silent.url());
     stalled.timeoutSeconds = 1;
