@@ -98,11 +98,6 @@ TEST_F(FirstStartTest, TheDefaultProfileIsMadeOnceAndTheLaunchScreenFollows) {
     EXPECT_EQ(launch.numberOfSections(), 5);
     EXPECT_EQ(launch.numberOfRowsInSection(1), 3);
     launch.tapRow({4, 0});
-    EXPECT_NE(dynamic_cast<platform::ui::MessageViewController*>(&navigation.topViewController()),
-              nullptr)
-        << "a row whose screen is not built yet leads to a screen saying what is coming";
-    navigation.popViewControllerAnimated(false);
-    launch.tapRow({4, 0});
     EXPECT_NE(dynamic_cast<SMIntervalTrainingVC*>(&navigation.topViewController()), nullptr)
         << "the last row leads to the interval trainings";
 }

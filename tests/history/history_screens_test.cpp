@@ -216,7 +216,7 @@ TEST_F(HistoryScreensTest, TimesOfManualActivitiesAreTheEnteredWallClock) {
         const auto times = details->getWidgetWithIndexPath({1, 1});
         EXPECT_EQ(times->subLabel(), c.start);
         EXPECT_EQ(times->subLabel_2(), c.end);
-        EXPECT_EQ(details->numberOfSections(), 3) << "name, summary, sharing: no properties";
+        EXPECT_EQ(details->numberOfSections(), 4) << "name, summary, send, share: no properties";
     }
 }
 

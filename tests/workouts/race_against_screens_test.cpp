@@ -3,7 +3,7 @@
 #include "dashboard/activity_summary_line.h"
 #include "data/race_against.h"
 #include "data/unit.h"
-#include "platform/ui/message_view_controller.h"
+#include "history/activity_details_view.h"
 #include "workout_screens_fixture.h"
 #include "workouts/add_edit_race_against.h"
 #include "workouts/race_against_detail_vc.h"
@@ -250,7 +250,7 @@ TEST_F(RaceAgainstScreensTest, DetailsShowTwoResultsTheWayToAllAndTheBests) {
     ASSERT_NE(top<SMResultsListVC>(), nullptr);
     EXPECT_EQ(rowLabels(0), (std::vector<std::string>{"Result", "Result", "Result"}));
     form().tapRow({0, 1});
-    EXPECT_NE(top<platform::ui::MessageViewController>(), nullptr) << "a result opens its details";
+    EXPECT_NE(top<SMActivityDetailsView>(), nullptr) << "a result opens its details";
 }
 
 TEST_F(RaceAgainstScreensTest, WithoutResultsOneRowSaysSoAndBestsNeedResultsAndSplits) {
