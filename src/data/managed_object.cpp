@@ -7,46 +7,63 @@
 
 namespace data {
 
-namespace {
-const Value kNoValue;
-}  // namespace
-
 ManagedObject::ManagedObject(EntityKind kind) : kind_(kind) {}
 
-void ManagedObject::bindValues(std::shared_ptr<Value[]> values) const {
-    values_ = std::move(values);
-    valueCount_ = static_cast<std::uint32_t>(entity().attributes.size());
+ManagedObject::~ManagedObject() {
+    values_.release(entity().attributeTypes);
 }
 
-void ManagedObject::bindDefaultValues() const {
-    const auto& defaults = entity().defaultValues;
-    auto values = std::make_shared<Value[]>(defaults.size());
-    std::copy(defaults.begin(), defaults.end(), values.get());
-    bindValues(std::move(values));
+void ManagedObject::bindValues(std::shared_ptr<PackedValue[]> slots) const {
+    const auto& description = entity();
+    const std::size_t count = description.attributeTypes.size();
+    const bool defaults = !slots;
+    if (defaults) slots = std::make_shared<PackedValue[]>(count);
+    values_.release(description.attributeTypes);
+    values_.bind(std::move(slots), count);
+    if (!defaults) return;
+    for (std::size_t index = 0; index < count; ++index) {
+        values_.set(description.attributeTypes[index], index, description.defaultValues[index]);
+    }
+}
+
+const RecordValues& ManagedObject::values() const {
+    if (context_) context_->processPendingMerges();
+    if (!values_.isBound()) bindValues();
+    return values_;
 }
 
 std::vector<Value> ManagedObject::copyOfValues() const {
-    if (!values_) bindDefaultValues();
-    return std::vector<Value>(values_.get(), values_.get() + valueCount_);
+    const auto& types = entity().attributeTypes;
+    std::vector<Value> copy;
+    copy.reserve(types.size());
+    for (std::size_t index = 0; index < types.size(); ++index) {
+        copy.push_back(values().get(types[index], index));
+    }
+    return copy;
+}
+
+void ManagedObject::storeValueAt(std::size_t attribute, const Value& value) {
+    if (!values_.isBound()) bindValues();
+    values_.set(typeAt(attribute), attribute, value);
 }
 
 const EntityDescription& ManagedObject::entity() const {
     return ObjectModel::shared().entity(kind_);
 }
 
-const Value& ManagedObject::valueAt(std::size_t attribute) const {
-    if (context_) context_->processPendingMerges();
-    if (!values_) bindDefaultValues();
-    return attribute < valueCount_ ? values_[attribute] : kNoValue;
+Value ManagedObject::valueAt(std::size_t attribute) const {
+    const auto& types = entity().attributeTypes;
+    if (attribute >= types.size()) return Value();
+    return values().get(types[attribute], attribute);
 }
 
 void ManagedObject::setValueAt(std::size_t attribute, Value value) {
-    if (context_) context_->processPendingMerges();
-    if (!values_) bindDefaultValues();
-    assert(attribute < valueCount_ && attribute < 64);
-    value = normalizedValue(entity().attributes[attribute].type, std::move(value));
-    if (values_[attribute] == value) return;
-    values_[attribute] = std::move(value);
+    const auto& types = entity().attributeTypes;
+    assert(attribute < types.size() && attribute < 64);
+    const AttributeType type = types[attribute];
+    value = normalizedValue(type, std::move(value));
+    if (values().holds(type, attribute, value)) return;
+    values_.set(type, attribute, value);
     changedMask_ |= std::uint64_t{1} << attribute;
     if (context_) context_->objectDidChange(*this);
 }
@@ -77,8 +94,10 @@ void ManagedObject::setDeleted(bool deleted) {
 }
 
 std::optional<std::string> ManagedObject::stringAt(std::size_t attribute) const {
-    if (const auto* text = std::get_if<std::string>(&valueAt(attribute))) return *text;
-    return std::nullopt;
+    const auto& held = values();
+    if (held.isAbsent(attribute) || storedKind(typeAt(attribute)) != StoredKind::Text)
+        return std::nullopt;
+    return std::string(held.text(attribute));
 }
 
 void ManagedObject::setStringAt(std::size_t attribute, const std::optional<std::string>& value) {
@@ -86,9 +105,16 @@ void ManagedObject::setStringAt(std::size_t attribute, const std::optional<std::
 }
 
 std::optional<std::int64_t> ManagedObject::optionalIntegerAt(std::size_t attribute) const {
-    const Value& value = valueAt(attribute);
-    if (const auto* integer = std::get_if<std::int64_t>(&value)) return *integer;
-    if (const auto* real = std::get_if<double>(&value)) return static_cast<std::int64_t>(*real);
+    const auto& held = values();
+    if (held.isAbsent(attribute)) return std::nullopt;
+    switch (storedKind(typeAt(attribute))) {
+        case StoredKind::Integer:
+            return held.integer(attribute);
+        case StoredKind::Real:
+            return static_cast<std::int64_t>(held.real(attribute));
+        case StoredKind::Text:
+            break;
+    }
     return std::nullopt;
 }
 
@@ -97,10 +123,16 @@ std::int64_t ManagedObject::integerAt(std::size_t attribute) const {
 }
 
 std::optional<double> ManagedObject::optionalDoubleAt(std::size_t attribute) const {
-    const Value& value = valueAt(attribute);
-    if (const auto* real = std::get_if<double>(&value)) return *real;
-    if (const auto* integer = std::get_if<std::int64_t>(&value))
-        return static_cast<double>(*integer);
+    const auto& held = values();
+    if (held.isAbsent(attribute)) return std::nullopt;
+    switch (storedKind(typeAt(attribute))) {
+        case StoredKind::Integer:
+            return static_cast<double>(held.integer(attribute));
+        case StoredKind::Real:
+            return held.real(attribute);
+        case StoredKind::Text:
+            break;
+    }
     return std::nullopt;
 }
 
@@ -130,8 +162,7 @@ void ManagedObject::setOptionalDoubleAt(std::size_t attribute, std::optional<dou
 }
 
 std::shared_ptr<ManagedObject> ManagedObject::objectAt(std::size_t attribute) const {
-    const Value& value = valueAt(attribute);
-    const auto* id = std::get_if<std::int64_t>(&value);
+    const auto id = optionalIntegerAt(attribute);
     if (!id || !context_) return nullptr;
     return context_->objectWithID(entity().attributes[attribute].target, *id);
 }

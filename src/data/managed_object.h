@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/object_model.h"
+#include "data/record_values.h"
 #include "data/store_value.h"
 #include "platform/date.h"
 
@@ -25,10 +26,10 @@ class StoreConnection;
 // context (pending changes included), so both ends always agree. When the context goes away
 // or the record is deleted and saved, the object is detached: it keeps its last values and
 // relationships read as empty.
-class ManagedObject : public std::enable_shared_from_this<ManagedObject> {
+class ManagedObject {
   public:
     explicit ManagedObject(EntityKind kind);
-    virtual ~ManagedObject() = default;
+    virtual ~ManagedObject();
     ManagedObject(const ManagedObject&) = delete;
     ManagedObject& operator=(const ManagedObject&) = delete;
 
@@ -53,7 +54,8 @@ class ManagedObject : public std::enable_shared_from_this<ManagedObject> {
     void setDeleted(bool deleted);
 
     // Generic access by attribute position (see ObjectModel); to-one values are object IDs.
-    const Value& valueAt(std::size_t attribute) const;
+    // A value set comes back in the kind its attribute stores (see normalizedValue).
+    Value valueAt(std::size_t attribute) const;
     void setValueAt(std::size_t attribute, Value value);
 
     // The JSON form (written in data/entity_json.cpp): the full form, or the short one of
@@ -120,23 +122,26 @@ class ManagedObject : public std::enable_shared_from_this<ManagedObject> {
     friend class ObjectContext;
     friend class StoreConnection;
 
-    EntityKind kind_;
     ObjectContext* context_ = nullptr;
     std::int64_t objectID_ = 0;
     std::int64_t version_ = 0;
+    std::uint64_t changedMask_ = 0;
+    // The attribute values in attribute order, in slots of the object's own or shared with the
+    // objects read together with it (see ValueArena). An object made outside a context takes
+    // the defaults at its first use.
+    mutable RecordValues values_;
+    EntityKind kind_;
     bool inserted_ = false;
     bool updated_ = false;
     bool deletedInContext_ = false;
-    mutable std::uint32_t valueCount_ = 0;
-    std::uint64_t changedMask_ = 0;
-    // The attribute values in attribute order. The pointer owns the object's own array, or
-    // shares a block with the objects read together with it (see ValueArena). An object made
-    // outside a context takes the defaults at its first use.
-    mutable std::shared_ptr<Value[]> values_;
 
-    void bindValues(std::shared_ptr<Value[]> values) const;
-    void bindDefaultValues() const;
+    // Takes `slots` (all absent) as the object's values, and the defaults when none are given.
+    void bindValues(std::shared_ptr<PackedValue[]> slots = nullptr) const;
+    const RecordValues& values() const;
+    AttributeType typeAt(std::size_t attribute) const { return entity().attributeTypes[attribute]; }
     std::vector<Value> copyOfValues() const;
+    // Replaces one value without recording a change (stored or merged values).
+    void storeValueAt(std::size_t attribute, const Value& value);
 };
 
 }  // namespace data

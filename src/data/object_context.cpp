@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include <algorithm>
+#include <cassert>
 #include <unordered_set>
 
 #include "data/object_store.h"
@@ -153,8 +154,13 @@ std::shared_ptr<ManagedObject> ObjectContext::insertNewObject(EntityKind entity)
 
 void ObjectContext::objectDidChange(ManagedObject& object) {
     if (object.inserted_ || object.updated_ || object.deletedInContext_) return;
+    // An object with a context is registered there until it is detached.
+    const auto* registered =
+        registered_[static_cast<std::size_t>(object.entityKind())].find(object.objectID_);
+    assert(registered && registered->get() == &object);
+    if (!registered) return;
     object.updated_ = true;
-    updated_.push_back(object.shared_from_this());
+    updated_.push_back(*registered);
 }
 
 void ObjectContext::deleteObject(const std::shared_ptr<ManagedObject>& object) {
@@ -203,15 +209,11 @@ void ObjectContext::forget(const std::shared_ptr<ManagedObject>& object) {
 
 std::shared_ptr<ManagedObject> ObjectContext::newObject(const EntityDescription& entity,
                                                         std::int64_t objectID,
-                                                        std::shared_ptr<Value[]> values) {
+                                                        std::shared_ptr<PackedValue[]> slots) {
     auto object = entity.make();
     object->objectID_ = objectID;
     object->context_ = this;
-    if (values) {
-        object->bindValues(std::move(values));
-    } else {
-        object->bindDefaultValues();
-    }
+    object->bindValues(std::move(slots));
     return object;
 }
 
@@ -220,8 +222,8 @@ std::vector<std::shared_ptr<ManagedObject>> ObjectContext::readObjects(
     const StoreConnection::KnownObject& knownObject) {
     return connection_->readObjects(
         query, entity, knownObject,
-        [this, &entity](std::int64_t id, std::shared_ptr<Value[]> values) {
-            return newObject(entity, id, std::move(values));
+        [this, &entity](std::int64_t id, std::shared_ptr<PackedValue[]> slots) {
+            return newObject(entity, id, std::move(slots));
         });
 }
 
@@ -430,7 +432,7 @@ bool ObjectContext::writeChanges(std::string* error) {
             insert.bind(2, object->version_);
             for (std::size_t index = 0; index < entity.attributes.size(); ++index) {
                 insert.bind(static_cast<int>(index) + 3, entity.attributes[index].type,
-                            object->values_[index]);
+                            object->values(), index);
             }
             insert.run();
         }
@@ -441,7 +443,8 @@ bool ObjectContext::writeChanges(std::string* error) {
             update.bind(1, object->version_ + 1);
             const int count = static_cast<int>(entity.attributes.size());
             for (int index = 0; index < count; ++index) {
-                update.bind(index + 2, entity.attributes[index].type, object->values_[index]);
+                update.bind(index + 2, entity.attributes[index].type, object->values(),
+                            static_cast<std::size_t>(index));
             }
             update.bind(count + 2, object->objectID_);
             update.run();
@@ -616,11 +619,11 @@ void ObjectContext::applyMerge(const ContextDidSaveInfo& info) {
         if (!known) continue;
         ManagedObject& object = **known;
         if (object.deletedInContext_) continue;
-        for (std::size_t index = 0; index < saved.values.size() && index < object.valueCount_;
-             ++index) {
+        const std::size_t count = object.entity().attributeTypes.size();
+        for (std::size_t index = 0; index < saved.values.size() && index < count; ++index) {
             const std::uint64_t bit = std::uint64_t{1} << index;
             if ((saved.changedMask & bit) && !(object.changedMask_ & bit))
-                object.values_[index] = saved.values[index];
+                object.storeValueAt(index, saved.values[index]);
         }
         if (!object.updated_) object.version_ = saved.version;
     }

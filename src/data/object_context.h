@@ -136,10 +136,10 @@ class ObjectContext : public std::enable_shared_from_this<ObjectContext> {
     // Registers (or refreshes) the rows with these IDs.
     void readRows(const EntityDescription& entity, const std::vector<std::int64_t>& ids);
     static void bindParameters(Query& statement, const std::vector<const Value*>& parameters);
-    // A new object of this context for the record `objectID`, not registered, holding `values`
-    // (the entity's defaults when none are given).
+    // A new object of this context for the record `objectID`, not registered, holding `slots`
+    // (all absent; the entity's defaults when none are given).
     std::shared_ptr<ManagedObject> newObject(const EntityDescription& entity, std::int64_t objectID,
-                                             std::shared_ptr<Value[]> values = nullptr);
+                                             std::shared_ptr<PackedValue[]> slots = nullptr);
     // Reads records (see StoreConnection::readObjects); rows of records not known become new
     // objects of this context, not registered.
     std::vector<std::shared_ptr<ManagedObject>> readObjects(

@@ -1,6 +1,13 @@
 #include "data/object_model.h"
 
 #include <cassert>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <string_view>
+
+#include <sqlite3.h>
 
 #include "data/activity.h"
 #include "data/activity_meta.h"
@@ -63,6 +70,68 @@ std::shared_ptr<ManagedObject> make() {
 
 const Value kZero = Value(std::int64_t{0});
 const Value kZeroReal = Value(0.0);
+
+// The conversions the store applies to a value of another kind than its column's. A real held
+// as an integer is cut towards zero and kept within the integer range (NaN as 0).
+std::int64_t integerOf(double real) {
+    if (std::isnan(real)) return 0;
+    if (real <= static_cast<double>(std::numeric_limits<std::int64_t>::min()))
+        return std::numeric_limits<std::int64_t>::min();
+    if (real >= static_cast<double>(std::numeric_limits<std::int64_t>::max()))
+        return std::numeric_limits<std::int64_t>::max();
+    return static_cast<std::int64_t>(real);
+}
+
+// A text without its surrounding white space and a leading plus sign; empty when what is left
+// cannot start a number (neither "inf" nor "nan" is one to the store).
+std::string_view numberTextOf(const std::string& text) {
+    constexpr const char* kSpace = " \t\n\r\f\v";
+    const std::size_t first = text.find_first_not_of(kSpace);
+    if (first == std::string::npos) return {};
+    std::string_view number(text.data() + first, text.find_last_not_of(kSpace) + 1 - first);
+    if (number.front() == '+') number.remove_prefix(1);
+    const std::size_t digit = number.starts_with('-') ? 1 : 0;
+    if (digit >= number.size() ||
+        !(std::isdigit(static_cast<unsigned char>(number[digit])) || number[digit] == '.')) {
+        return {};
+    }
+    return number;
+}
+
+// The real a text in a real column reads as: the number it starts with, else 0.
+double realFromText(const std::string& text) {
+    const std::string_view number = numberTextOf(text);
+    double real = 0;
+    std::from_chars(number.data(), number.data() + number.size(), real);
+    return real;
+}
+
+// The integer a text in an integer column reads as: the number the whole text spells, when it
+// spells one, else the integer it starts with, else 0.
+std::int64_t integerFromText(const std::string& text) {
+    const std::string_view number = numberTextOf(text);
+    const char* end = number.data() + number.size();
+    std::int64_t integer = 0;
+    const auto whole = std::from_chars(number.data(), end, integer);
+    if (whole.ec == std::errc() && whole.ptr == end) return integer;
+    double real = 0;
+    if (const auto spelled = std::from_chars(number.data(), end, real);
+        spelled.ec == std::errc() && spelled.ptr == end) {
+        return integerOf(real);
+    }
+    if (whole.ec == std::errc::result_out_of_range) {
+        return number.starts_with('-') ? std::numeric_limits<std::int64_t>::min()
+                                       : std::numeric_limits<std::int64_t>::max();
+    }
+    return whole.ec == std::errc() ? integer : 0;
+}
+
+// A real held as text: fifteen significant digits, as the store writes it.
+std::string textOf(double real) {
+    char text[64];
+    sqlite3_snprintf(sizeof text, text, "%!.15g", real);
+    return text;
+}
 
 }  // namespace
 
@@ -189,20 +258,30 @@ std::optional<std::size_t> EntityDescription::attributeIndex(
 }
 
 Value normalizedValue(AttributeType type, Value value) {
+    if (isNull(value)) return value;
     switch (type) {
         case AttributeType::Integer:
         case AttributeType::Boolean:
         case AttributeType::ToOne:
-            if (const auto* real = std::get_if<double>(&value))
-                return Value(static_cast<std::int64_t>(*real));
+            if (const auto* real = std::get_if<double>(&value)) return Value(integerOf(*real));
+            if (const auto* text = std::get_if<std::string>(&value))
+                return Value(integerFromText(*text));
             return value;
         case AttributeType::Double:
         case AttributeType::Date:
+            // The store keeps no NaN: it reads back absent.
+            if (const auto* real = std::get_if<double>(&value); real && std::isnan(*real))
+                return Value();
             if (const auto* integer = std::get_if<std::int64_t>(&value))
                 return Value(static_cast<double>(*integer));
+            if (const auto* text = std::get_if<std::string>(&value))
+                return Value(realFromText(*text));
             return value;
         case AttributeType::String:
         case AttributeType::Bytes:
+            if (const auto* integer = std::get_if<std::int64_t>(&value))
+                return Value(std::to_string(*integer));
+            if (const auto* real = std::get_if<double>(&value)) return Value(textOf(*real));
             return value;
     }
     return value;

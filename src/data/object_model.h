@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -14,7 +15,7 @@ namespace data {
 class ManagedObject;
 
 // The stored entities. The order is fixed: it indexes the model's entity list.
-enum class EntityKind : std::size_t {
+enum class EntityKind : std::uint8_t {
     Profile,
     Preferences,
     ActivityType,

@@ -60,6 +60,32 @@ void Query::bind(int index, AttributeType type, const Value& value) {
     if (result != SQLITE_OK) throwLastError(database_);
 }
 
+void Query::bind(int index, AttributeType type, const RecordValues& values, std::size_t attribute) {
+    int result = SQLITE_OK;
+    if (values.isAbsent(attribute)) {
+        result = sqlite3_bind_null(statement_, index);
+    } else {
+        switch (storedKind(type)) {
+            case StoredKind::Integer:
+                result = sqlite3_bind_int64(statement_, index, values.integer(attribute));
+                break;
+            case StoredKind::Real:
+                result = sqlite3_bind_double(statement_, index, values.real(attribute));
+                break;
+            case StoredKind::Text: {
+                const std::string_view text = values.text(attribute);
+                result = type == AttributeType::Bytes
+                             ? sqlite3_bind_blob64(statement_, index, text.data(), text.size(),
+                                                   SQLITE_STATIC)
+                             : sqlite3_bind_text64(statement_, index, text.data(), text.size(),
+                                                   SQLITE_STATIC, SQLITE_UTF8);
+                break;
+            }
+        }
+    }
+    if (result != SQLITE_OK) throwLastError(database_);
+}
+
 void Query::bind(int index, std::int64_t value) {
     bind(index, AttributeType::Integer, Value(value));
 }
@@ -95,41 +121,24 @@ Query::Reset::~Reset() {
 
 namespace {
 
-template <class T>
-void assign(Value& slot, T value) {
-    if (auto* held = std::get_if<T>(&slot)) {
-        *held = value;
-    } else {
-        slot = value;
-    }
-}
-
-// Reads a stored value into `slot`. A slot that already holds a value of the same kind is
-// overwritten in place, so a refreshed object allocates nothing for its numbers.
-void readValue(sqlite3_value* stored, AttributeType type, Value& slot) {
+// Reads a stored value into attribute `index` of `values`, in the kind the attribute stores
+// whatever the column holds.
+void readValue(sqlite3_value* stored, AttributeType type, RecordValues& values, std::size_t index) {
     if (sqlite3_value_type(stored) == SQLITE_NULL) {
-        slot = Value();
+        values.setAbsent(type, index);
         return;
     }
-    switch (type) {
-        case AttributeType::Integer:
-        case AttributeType::Boolean:
-        case AttributeType::ToOne:
-            assign(slot, static_cast<std::int64_t>(sqlite3_value_int64(stored)));
+    switch (storedKind(type)) {
+        case StoredKind::Integer:
+            values.setInteger(index, static_cast<std::int64_t>(sqlite3_value_int64(stored)));
             return;
-        case AttributeType::Double:
-        case AttributeType::Date:
-            assign(slot, sqlite3_value_double(stored));
+        case StoredKind::Real:
+            values.setReal(index, sqlite3_value_double(stored));
             return;
-        case AttributeType::String:
-        case AttributeType::Bytes: {
+        case StoredKind::Text: {
             const auto* bytes = static_cast<const char*>(sqlite3_value_blob(stored));
             const auto size = static_cast<std::size_t>(sqlite3_value_bytes(stored));
-            if (auto* text = std::get_if<std::string>(&slot)) {
-                text->assign(bytes ? bytes : "", size);
-            } else {
-                slot = std::string(bytes ? bytes : "", size);
-            }
+            values.setText(index, bytes ? std::string_view(bytes, size) : std::string_view());
             return;
         }
     }
@@ -159,7 +168,8 @@ Query& StoreConnection::statement(const std::string& sql) {
 }
 
 std::int64_t StoreConnection::dataVersion() {
-    auto& version = statement("PRAGMA data_version");
+    if (!dataVersionQuery_) dataVersionQuery_ = &statement("PRAGMA data_version");
+    Query& version = *dataVersionQuery_;
     Query::Reset guard{version};
     return version.step() ? version.integer(0) : 0;
 }
@@ -185,9 +195,8 @@ void StoreConnection::receiveRow(sqlite3_context* call, int count, sqlite3_value
         if (!object) object = sink->newObject(objectID, sink->arena.take());
         object->version_ = sqlite3_value_int64(values[1]);
         const auto& types = sink->entity.attributeTypes;
-        Value* slots = object->values_.get();
         for (std::size_t index = 0; index < types.size(); ++index) {
-            readValue(values[index + 2], types[index], slots[index]);
+            readValue(values[index + 2], types[index], object->values_, index);
         }
         object->changedMask_ = 0;
         sink->received.push_back(std::move(object));

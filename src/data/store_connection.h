@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "data/object_model.h"
+#include "data/record_values.h"
 #include "data/store_value.h"
 
 struct sqlite3;
@@ -51,6 +52,9 @@ class Query {
     Query& operator=(const Query&) = delete;
 
     void bind(int index, AttributeType type, const Value& value);
+    // Binds attribute `attribute` of `values` in place: the record must outlive the statement's
+    // run.
+    void bind(int index, AttributeType type, const RecordValues& values, std::size_t attribute);
     void bind(int index, std::int64_t value);
     // Binds a value exactly as SQLite holds it (storage class included).
     void bind(int index, const sqlite3_value* value);
@@ -95,12 +99,12 @@ class StoreConnection {
     std::int64_t dataVersion();
 
     // Runs a statement that selects the row function over records of `entity`. Each row is read
-    // into the object `knownObject(id)` gives, or into `newObject(id, values)` when that gives
-    // none (values: fresh, absent values for the object to hold). The objects come back in the
+    // into the object `knownObject(id)` gives, or into `newObject(id, slots)` when that gives
+    // none (slots: fresh ones, all absent, for the object to hold). The objects come back in the
     // statement's order.
     using KnownObject = std::function<std::shared_ptr<ManagedObject>(std::int64_t objectID)>;
     using NewObject = std::function<std::shared_ptr<ManagedObject>(
-        std::int64_t objectID, std::shared_ptr<Value[]> values)>;
+        std::int64_t objectID, std::shared_ptr<PackedValue[]> slots)>;
     std::vector<std::shared_ptr<ManagedObject>> readObjects(Query& query,
                                                             const EntityDescription& entity,
                                                             const KnownObject& knownObject,
@@ -112,7 +116,8 @@ class StoreConnection {
 
     std::unique_ptr<SQLite::Database> database_;
     std::unordered_map<std::string, std::unique_ptr<Query>> statements_;
-    RowSink* sink_ = nullptr;  // while a statement reads records
+    Query* dataVersionQuery_ = nullptr;  // asked before every fetch the context has cached
+    RowSink* sink_ = nullptr;            // while a statement reads records
 };
 
 }  // namespace data

@@ -9,13 +9,13 @@ constexpr std::size_t kFirstBlockObjects = 8;
 constexpr std::size_t kLargestBlockObjects = 64;
 }  // namespace
 
-std::shared_ptr<Value[]> ValueArena::take() {
+std::shared_ptr<PackedValue[]> ValueArena::take() {
     if (taken_ == objectsInBlock_) {
         objectsInBlock_ = std::clamp(objectsInBlock_ * 2, kFirstBlockObjects, kLargestBlockObjects);
-        block_ = std::make_shared<Value[]>(objectsInBlock_ * valuesPerObject_);
+        block_ = std::make_shared<PackedValue[]>(objectsInBlock_ * valuesPerObject_);
         taken_ = 0;
     }
-    return std::shared_ptr<Value[]>(block_, block_.get() + taken_++ * valuesPerObject_);
+    return std::shared_ptr<PackedValue[]>(block_, block_.get() + taken_++ * valuesPerObject_);
 }
 
 }  // namespace data

@@ -17,7 +17,8 @@ bool capturedBefore(const SampleReading& left, const SampleReading& right) {
 }
 
 std::optional<std::int64_t> relatedID(const data::ManagedObject& object, std::size_t attribute) {
-    const auto* id = std::get_if<std::int64_t>(&object.valueAt(attribute));
+    const data::Value value = object.valueAt(attribute);
+    const auto* id = std::get_if<std::int64_t>(&value);
     return id ? std::optional<std::int64_t>(*id) : std::nullopt;
 }
 
