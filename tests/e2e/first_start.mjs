@@ -53,7 +53,7 @@ await run(output, async ({ start, stop, browse, shoot, scratch }) => {
   await waitForRows(page, ["", "Running", "Cycling", "Walking", "All activities", "Personal bests", "Summary reports", "Interval trainings"]);
   await shoot(page, "launch-phone");
   await openRow(page, "Interval trainings", "Interval Trainings");
-  check((await page.textContent(".layer.front")).includes("Add interval training"), "the interval trainings can be added to");
+  check(/your interval trainings/i.test(await page.textContent(".layer.front")), "the interval trainings are listed");
   await back(page, "Quenta");
 
   await page.click(".layer.front .nav-left");

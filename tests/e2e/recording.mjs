@@ -139,7 +139,7 @@ await run(output, async ({ start, browse, shoot, scratch }) => {
   // The other tabs while recording, and back: the timer goes on.
   // No music server runs here, so the music tab says so; the map tab shows the route so far.
   const shows = {
-    Music: async () => /No music (server|library)/.test(await page.textContent(FRONT)),
+    Music: async () => (await drawings(page)).some((view) => !view.hidden && view.texts.some((text) => /No music (server|library)/.test(text))),
     Map: async () => (await page.$(`${FRONT} .view.map .leaflet-overlay-pane path`)) !== null,
   };
   for (const [index, title] of [[1, "Music"], [2, "Map"]]) {

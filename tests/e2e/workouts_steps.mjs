@@ -62,6 +62,9 @@ async function title(page) {
 // stops and saves, unless the workout completed and saved the activity first. Ends on the
 // activity's details.
 export async function recordAndSave(page, seconds) {
+  // The first race or interval training ever recorded is introduced once.
+  const introduction = page.locator(".modal-backdrop button:has-text(\"Let's go\")");
+  if (await introduction.isVisible()) await introduction.click();
   await pressBarButton(page, "Start");
   await barButton(page, "Stop").waitFor({ state: "visible", timeout: 10000 });
   const until = Date.now() + seconds * 1000;
@@ -71,5 +74,5 @@ export async function recordAndSave(page, seconds) {
     await page.locator(".sheet-box").waitFor({ state: "visible", timeout: 10000 });
     await page.click(".sheet-box button:has-text('Save')");
   }
-  await waitForTitle(page, "Activity");
+  await page.waitForFunction(() => document.querySelector(".layer.front .nav-right")?.textContent === "Home", null, { timeout: 10000 });
 }
