@@ -55,6 +55,8 @@ SMActivityDetailsView::SMActivityDetailsView(std::shared_ptr<SMActivity> selecte
         defaults.setBool(kAlreadyLaunchActivityDetailKey, true);
         defaults.setBool(kNeedToGoInHomeScreenKey, true);
         defaults.synchronize();
+        // The recording under this screen is over: the way on is Home, not back into it.
+        setHidesBackButton(true);
         auto& parms = widgetTableParms();
         parms.rightButtonEnabled = true;
         parms.rightButtonTxt = kHomeButtonTitle;

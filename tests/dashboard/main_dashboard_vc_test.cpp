@@ -144,6 +144,7 @@ TEST_F(MainDashboardTest, SavingFinishesTheActivityAndShowsItsSummaryOnce) {
     EXPECT_EQ(details->selectedActivity(), saved.front());
     ASSERT_TRUE(details->rightButton()) << "a way home right after a recording";
     EXPECT_EQ(details->rightButton()->title, SMActivityDetailsView::kHomeButtonTitle);
+    EXPECT_TRUE(details->hidesBackButton()) << "no way back into the finished recording";
 
     environment.environment().notifications->post(kGoToActivityDetailScreenNotification);
     EXPECT_EQ(navigation->viewControllers().size(), 3u)

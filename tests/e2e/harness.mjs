@@ -81,6 +81,11 @@ export async function run(outputDirectory, body) {
   } catch (error) {
     console.error(error);
     status = 1;
+    // What each browser showed when the flow failed, to see why.
+    for (const [index, browser] of browsers.entries()) {
+      const page = browser.pages()[0];
+      if (page) await shoot(page, `failure-${index + 1}`).catch(() => {});
+    }
   } finally {
     for (const browser of browsers) await browser.close().catch(() => {});
     for (const program of programs) {

@@ -1,5 +1,5 @@
 // A whole recording from the browser on the bundled track replayed twenty times faster than it
-// was run, in a fresh data directory: the default profile, a 5-second countdown switched on in
+// was run, in a fresh data directory: the default profile, a 10-second countdown switched on in
 // the settings, Running from the launch screen, start at the first good fix, the countdown in the
 // large readout, the numbers moving, the pages of the strip under the timer, the statistics chosen
 // on the back of the panel, the music and map tabs and back, the timer sideways and upright again,
@@ -84,7 +84,7 @@ await run(output, async ({ start, browse, shoot, scratch }) => {
   await openRow(page, "Countdown", "Countdown");
   await page.locator(`${FRONT} .row[data-label="Countdown"] input.switch`).click();
   await page.click(`${FRONT} .row[data-label="Count down"] .main`);
-  await page.locator(`${FRONT} select.picker-column`).selectOption({ label: "5 secs" });
+  await page.locator(`${FRONT} select.picker-column`).selectOption({ label: "10 secs" });
   await page.click(`${FRONT} .picker-done`);
   await back(page, "Settings");
   await back(page, "Quenta");
@@ -186,9 +186,10 @@ await run(output, async ({ start, browse, shoot, scratch }) => {
   await page.waitForTimeout(600);
   await shoot(page, "stop-choices-phone");
   await page.click(".sheet-box button:has-text('Save')");
-  // The details of the saved activity, with a way home.
+  // The details of the saved activity, with a way home and none back into the finished recording.
   await page.waitForFunction(() => /\d+\.\d\d km/.test(document.querySelector(".layer.front").textContent) &&
-    document.querySelector(".layer.front .nav-right")?.textContent === "Home", null, { timeout: 10000 });
+    document.querySelector(".layer.front .nav-right")?.textContent === "Home" &&
+    !document.querySelector(".layer.front .nav-left"), null, { timeout: 10000 });
   await shoot(page, "details-phone");
   await desktop.waitForFunction(() => document.querySelector(".layer.front .nav-right")?.textContent === "Home", null, { timeout: 10000 });
   await shoot(desktop, "details-desktop");

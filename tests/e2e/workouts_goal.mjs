@@ -4,7 +4,7 @@
 //   node workouts_goal.mjs QUENTA_BINARY OUTPUT_DIRECTORY
 import { join } from "node:path";
 import { DESKTOP, FRONT, PHONE, run, waitForTitle } from "./harness.mjs";
-import { back, openRow, pick, recordAndSave } from "./workouts_steps.mjs";
+import { goHome, openRow, pick, recordAndSave } from "./workouts_steps.mjs";
 
 const [quenta, output] = process.argv.slice(2);
 
@@ -34,11 +34,7 @@ await run(output, async ({ start, browse, shoot, scratch }) => {
   await shoot(page, "recording-with-goal-phone");
 
   await recordAndSave(page, 3);
-  await back(page, "Timer");
-  await back(page, "Distance Goal");
-  await back(page, "Goal");
-  await back(page, "Running");
-  await back(page, "Quenta");
+  await goHome(page);
   await page.waitForFunction(() => {
     const row = document.querySelector(".layer.front .row[data-label='Running'][data-kind='largeSelect']");
     return row && row.textContent.includes("Distance goal 2.00 km");

@@ -5,7 +5,7 @@
 //   node workouts_race.mjs QUENTA_BINARY OUTPUT_DIRECTORY
 import { join } from "node:path";
 import { DESKTOP, FRONT, PHONE, check, rowLabels, run, waitForRows, waitForTitle } from "./harness.mjs";
-import { back, openRow, pick, pressNav, recordAndSave, rowValue } from "./workouts_steps.mjs";
+import { chooseWorkoutFor, goHome, openRow, pick, pressNav, recordAndSave, rowValue } from "./workouts_steps.mjs";
 
 const [quenta, output] = process.argv.slice(2);
 
@@ -25,8 +25,8 @@ await run(output, async ({ start, browse, shoot, scratch }) => {
   await openRow(page, "Running", "Running");
   await openRow(page, "Just record", "Timer");
   await recordAndSave(page, 4);
-  await back(page, "Timer");
-  await back(page, "Running");
+  await goHome(page);
+  await chooseWorkoutFor(page, "Running");
 
   await openRow(page, "Race yourself", "Race Yourself");
   await pressNav(page, "right", "Edit");
@@ -56,8 +56,9 @@ await run(output, async ({ start, browse, shoot, scratch }) => {
   await page.locator(`${FRONT} .view.tabBar .tab`, { hasText: "Training" }).waitFor({ state: "visible", timeout: 10000 });
   await shoot(page, "race-recording-phone");
   await recordAndSave(page, 8);
-  await back(page, "Timer");
-  await back(page, "Race Yourself");
+  await goHome(page);
+  await chooseWorkoutFor(page, "Running");
+  await openRow(page, "Race yourself", "Race Yourself");
 
   await pressNav(page, "right", "Edit");
   await openRow(page, "Running : Beat my first run", "Race");

@@ -24,6 +24,20 @@ export async function pressNav(page, side, text) {
   await page.click(`${FRONT} .nav-${side}`);
 }
 
+// The details right after a recording lead home only: the finished recording is not gone back to.
+export async function goHome(page) {
+  await page.waitForFunction(() => document.querySelector(".layer.front .nav-left") === null, null, { timeout: 10000 });
+  await pressNav(page, "right", "Home");
+  await waitForTitle(page, "Quenta");
+}
+
+// Opens the workout choice of an activity type on the launch screen; once a recording was made,
+// the quick-start row above it carries the same label and starts the last workout at once.
+export async function chooseWorkoutFor(page, type) {
+  await page.locator(`${FRONT} .row[data-label="${type}"] .main`).last().click();
+  await waitForTitle(page, type);
+}
+
 // Opens the picker of a row, chooses an entry in each named column and closes it with Done.
 export async function pick(page, label, choices) {
   await page.click(`${FRONT} .row[data-label="${label}"] .main`);

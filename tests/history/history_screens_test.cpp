@@ -107,6 +107,7 @@ TEST_F(HistoryScreensTest, RowsLeadToTheDetailsAndToTheManualEntry) {
     EXPECT_EQ(details->selectedActivity(), run);
     EXPECT_TRUE(flag(SMActivityDetailsView::kComeFromHomeScreenKey));
     EXPECT_FALSE(details->rightButton()) << "no Home button when opened from the list";
+    EXPECT_FALSE(details->hidesBackButton()) << "back to the list";
     EXPECT_FALSE(flag(SMActivityDetailsView::kAlreadyLaunchActivityDetailKey));
     EXPECT_TRUE(flag(SMActivityDetailsView::kDataLoadedKey));
 

@@ -92,6 +92,18 @@ TEST_F(ApplicationTest, TheStateShowsTheTopScreenWithItsBackButtonAndTheBrowserC
     EXPECT_TRUE(application.state()["navigation"]["back"].is_null());
 }
 
+TEST_F(ApplicationTest, AScreenThatHidesTheBackButtonCannotBeLeftBackwards) {
+    auto navigation = showRoot();
+    auto detail = std::make_shared<JournalScreen>("Detail", journal);
+    detail->setHidesBackButton(true);
+    navigation->pushViewController(detail);
+    EXPECT_TRUE(application.state()["navigation"]["back"].is_null());
+    std::string error;
+    EXPECT_FALSE(application.handleAction(
+        {{"type", "nav"}, {"button", "back"}, {"screen", topId()}}, error));
+    EXPECT_EQ(navigation->viewControllers().size(), 2u);
+}
+
 TEST_F(ApplicationTest, ActionsForAGoneScreenOrBehindAnAlertAreRefused) {
     auto navigation = showRoot();
     int pressed = 0;

@@ -122,6 +122,11 @@ std::shared_ptr<ActionSheet> Application::frontActionSheet() const {
 
 namespace {
 
+bool offersBack(const NavigationController& navigation) {
+    const auto& top = navigation.topViewController();
+    return navigation.viewControllers().size() > 1 && !top.leftButton() && !top.hidesBackButton();
+}
+
 // The navigation bar and the top screen of one stack, written into `layer`.
 void describeLayer(const NavigationController& navigation, nlohmann::json& layer) {
     const auto& stack = navigation.viewControllers();
@@ -129,9 +134,8 @@ void describeLayer(const NavigationController& navigation, nlohmann::json& layer
     nlohmann::json bar = {{"title", top.title()}, {"depth", stack.size()}};
     bar["left"] = top.leftButton() ? nlohmann::json(top.leftButton()->title) : nlohmann::json();
     bar["right"] = top.rightButton() ? nlohmann::json(top.rightButton()->title) : nlohmann::json();
-    bar["back"] = stack.size() > 1 && !top.leftButton()
-                      ? nlohmann::json(stack[stack.size() - 2]->title())
-                      : nlohmann::json();
+    bar["back"] = offersBack(navigation) ? nlohmann::json(stack[stack.size() - 2]->title())
+                                         : nlohmann::json();
     layer["navigation"] = std::move(bar);
     auto subviews = nlohmann::json::array();
     for (const auto& view : top.subviews()) subviews.push_back(view->toJson());
@@ -222,7 +226,7 @@ bool Application::handleNavigationAction(NavigationController& navigation,
                                          const nlohmann::json& action, std::string& error) {
     const auto& top = navigation.topViewController();
     const auto button = fieldOr<std::string>(action, "button", "");
-    if (button == "back" && navigation.viewControllers().size() > 1 && !top.leftButton()) {
+    if (button == "back" && offersBack(navigation)) {
         navigation.popViewControllerAnimated();
         return true;
     }

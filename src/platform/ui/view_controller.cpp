@@ -23,6 +23,11 @@ void ViewController::setRightButton(std::optional<BarButtonItem> item) {
     setNeedsDisplay();
 }
 
+void ViewController::setHidesBackButton(bool hides) {
+    hidesBackButton_ = hides;
+    setNeedsDisplay();
+}
+
 void ViewController::loadViewIfNeeded() {
     if (viewLoaded_) return;
     viewLoaded_ = true;

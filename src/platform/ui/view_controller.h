@@ -42,6 +42,10 @@ class ViewController : public std::enable_shared_from_this<ViewController> {
     const std::optional<BarButtonItem>& rightButton() const { return rightButton_; }
     void setLeftButton(std::optional<BarButtonItem> item);
     void setRightButton(std::optional<BarButtonItem> item);
+    // A screen that must not lead back to the one under it (a finished recording) hides the
+    // back button; a left button hides it too.
+    bool hidesBackButton() const { return hidesBackButton_; }
+    void setHidesBackButton(bool hides);
 
     // The stack the screen is on, or none. The stack owns its screens.
     NavigationController* navigationController() const { return navigationController_; }
@@ -80,6 +84,7 @@ class ViewController : public std::enable_shared_from_this<ViewController> {
     std::string title_;
     std::optional<BarButtonItem> leftButton_;
     std::optional<BarButtonItem> rightButton_;
+    bool hidesBackButton_ = false;
     NavigationController* navigationController_ = nullptr;
     bool viewLoaded_ = false;
     std::vector<std::shared_ptr<View>> subviews_;
