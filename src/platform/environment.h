@@ -8,7 +8,6 @@
 
 #include "platform/clock.h"
 #include "platform/defaults.h"
-#include "platform/http_client.h"
 #include "platform/localization.h"
 #include "platform/location_service.h"
 #include "platform/notification_center.h"
@@ -20,6 +19,7 @@ namespace platform {
 class AudioOutput;
 class AudioSession;
 class Battery;
+class HttpClient;
 class MusicPlayer;
 
 // The platform parts the system runs on, installed once by main() with the real parts and by

@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <deque>
 #include <map>
 #include <mutex>
@@ -75,14 +76,16 @@ int onProgress(void* context, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     return cancelled && cancelled->load() ? 1 : 0;
 }
 
-// A connection not accepted within this time ends the exchange with a time-out error.
-constexpr double kConnectTimeoutSeconds = 30;
-// Fewer than this many bytes a second for this many seconds in a row: a time-out error.
+// Fewer than this many bytes a second for the stall limit in a row: a time-out error.
 constexpr long kLowSpeedBytesPerSecond = 1;
-constexpr long kLowSpeedSeconds = 60;
 
 long milliseconds(double seconds) {
     return static_cast<long>(seconds * 1000);
+}
+
+// The library counts a stall in whole seconds; a shorter limit must still be one.
+long wholeSecondsAtLeastOne(double seconds) {
+    return std::max(1L, static_cast<long>(std::ceil(seconds)));
 }
 
 // Makes the handle of a transfer; false when the library cannot.
@@ -110,9 +113,13 @@ bool prepare(Transfer& transfer) {
         curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, milliseconds(request.timeoutSeconds));
     // Every exchange has limits of its own, so that a server that never accepts or never answers
     // cannot hold an exchange for ever; waiting for the reply counts as a stalled transfer.
-    curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, milliseconds(kConnectTimeoutSeconds));
+    curl_easy_setopt(
+        handle, CURLOPT_CONNECTTIMEOUT_MS,
+        milliseconds(request.connectTimeoutSeconds.value_or(kDefaultHttpConnectTimeoutSeconds)));
     curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, kLowSpeedBytesPerSecond);
-    curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, kLowSpeedSeconds);
+    curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME,
+                     wholeSecondsAtLeastOne(
+                         request.stallTimeoutSeconds.value_or(kDefaultHttpStallTimeoutSeconds)));
     // The credentials go through the library's own options so that they never become a header
     // line of ours that a diagnostic could print.
     if (request.basicCredentials) {
@@ -186,6 +193,8 @@ struct CurlHttpClient::Job {
     std::shared_ptr<RunLoop> loop;
     Completion completion;
     std::shared_ptr<HttpExchange> exchange;
+    std::string caller;
+    bool ended = false;
     std::optional<HttpResult> result;  // none when cancelled
 };
 
@@ -199,6 +208,8 @@ struct CurlHttpClient::Worker {
     std::vector<std::weak_ptr<HttpExchange>> unfinished;
     // Worker thread only.
     std::map<CURL*, std::shared_ptr<Job>> running;
+    // Per caller, its exchanges in the order they were started, up to the first that has not ended.
+    std::map<std::string, std::deque<std::shared_ptr<Job>>> awaitedByCaller;
 
     Worker() {
         initialiseCurlOnce();
@@ -219,11 +230,19 @@ struct CurlHttpClient::Worker {
     void end(const std::shared_ptr<Job>& job, std::optional<HttpResult> result) {
         job->transfer.reset();
         job->result = std::move(result);
+        job->ended = true;
         std::lock_guard lock(mutex);
-        deliver(*job);
+        if (job->caller.empty()) return deliver(*job);
+        auto& awaited = awaitedByCaller[job->caller];
+        while (!awaited.empty() && awaited.front()->ended) {
+            deliver(*awaited.front());
+            awaited.pop_front();
+        }
+        if (awaited.empty()) awaitedByCaller.erase(job->caller);
     }
 
     void begin(const std::shared_ptr<Job>& job) {
+        if (!job->caller.empty()) awaitedByCaller[job->caller].push_back(job);
         if (job->exchange->isFinished()) return end(job, std::nullopt);
         if (!multi || !prepare(*job->transfer)) return end(job, cannotStart());
         curl_multi_add_handle(multi, job->transfer->handle);
@@ -302,6 +321,7 @@ std::shared_ptr<HttpExchange> CurlHttpClient::start(HttpRequest request,
     job->loop = std::move(loop);
     job->completion = std::move(completion);
     job->exchange = exchange;
+    job->caller = job->transfer->request.caller;
     {
         std::lock_guard lock(worker_->mutex);
         if (!worker_->thread.joinable())

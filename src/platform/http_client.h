@@ -23,12 +23,23 @@ struct HttpCredentials {
     std::string password;
 };
 
+inline constexpr double kDefaultHttpConnectTimeoutSeconds = 30;
+inline constexpr double kDefaultHttpStallTimeoutSeconds = 60;
+
 struct HttpRequest {
     std::string method = "GET";
     std::string url;
     HttpHeaders headers;
     std::string body;           // sent when not empty
-    double timeoutSeconds = 0;  // 0: no limit of our own
+    double timeoutSeconds = 0;  // for the whole exchange; 0: no limit of its own
+    // A connection not made within this time, or a reply that stalls (under one byte a second,
+    // waiting for its first byte included) for this long, ends the exchange with a time-out error.
+    // Empty: the defaults above. Positive seconds; the stall limit counts whole seconds.
+    std::optional<double> connectTimeoutSeconds;
+    std::optional<double> stallTimeoutSeconds;
+    // Who started the exchange, for the order of results (see `HttpClient::start`); empty: nobody
+    // in particular.
+    std::string caller;
     // Given only in answer to the server's challenge; a second challenge ends the exchange
     // with `authenticationRejected`.
     std::optional<HttpCredentials> challengeCredentials;
@@ -67,16 +78,20 @@ class HttpClient {
     using Completion = std::function<void(HttpResult)>;
     virtual ~HttpClient() = default;
 
-    // Runs the exchange on the client's own worker thread and hands the result to `completion`
-    // on the thread that drives `loop`.
+    // Runs the exchange beside the others on the client's own worker thread and hands the result
+    // to `completion` on the thread that drives `loop`. Results of exchanges with the same
+    // non-empty `caller` are handed back in the order the exchanges were started: one that ends
+    // early waits for those of its caller started before it. Exchanges of other callers, or with
+    // no caller, never wait for each other. A cancelled exchange holds back nothing.
     virtual std::shared_ptr<HttpExchange> start(HttpRequest request, std::shared_ptr<RunLoop> loop,
                                                 Completion completion) = 0;
-    // Runs the exchange on the calling thread and returns when it has ended.
+    // Runs the exchange on the calling thread and returns when it has ended; `caller` plays no
+    // part.
     virtual HttpResult perform(const HttpRequest& request) = 0;
 };
 
-// The client over libcurl. Exchanges started with `start` run one after the other on one worker
-// thread, created at the first one; destroying the client cancels what is left and joins it.
+// The client over libcurl. Exchanges started with `start` run side by side on one worker thread,
+// created at the first one; destroying the client cancels what is left and joins it.
 class CurlHttpClient final : public HttpClient {
   public:
     CurlHttpClient();

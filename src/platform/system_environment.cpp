@@ -2,6 +2,7 @@
 
 #include "platform/audio_session.h"
 #include "platform/battery.h"
+#include "platform/http_client.h"
 #include "platform/mpd_music_player.h"
 #include "platform/openal_audio_output.h"
 

@@ -4,12 +4,14 @@
 #include <stdexcept>
 #include <vector>
 
+#include "platform/http_client.h"
 #include "platform/paths.h"
 
 namespace platform {
 
 std::filesystem::path makeTemporaryDirectory(const std::string& prefix) {
-    const std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
+    const std::string pattern =
+        (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
     std::vector<char> buffer(pattern.begin(), pattern.end());
     buffer.push_back('\0');
     if (::mkdtemp(buffer.data()) == nullptr) throw std::runtime_error("cannot create " + pattern);
@@ -26,7 +28,8 @@ TestEnvironment::TestEnvironment()
     environment_->notifications = std::make_shared<NotificationCenter>();
     environment_->locationService = locationSource_;
     environment_->dataDirectory = makeTemporaryDirectory();
-    environment_->defaults = std::make_shared<Defaults>(environment_->dataDirectory / "defaults.json");
+    environment_->defaults =
+        std::make_shared<Defaults>(environment_->dataDirectory / "defaults.json");
     environment_->localization =
         std::make_shared<Localization>(resourcesDirectory() / "strings" / "en.json");
     // Fixed, so that no test depends on the machine's settings.
@@ -53,7 +56,8 @@ TestEnvironment::~TestEnvironment() {
 }
 
 void TestEnvironment::reloadDefaults() {
-    environment_->defaults = std::make_shared<Defaults>(environment_->dataDirectory / "defaults.json");
+    environment_->defaults =
+        std::make_shared<Defaults>(environment_->dataDirectory / "defaults.json");
 }
 
 }  // namespace platform

@@ -7,6 +7,13 @@
 #include "service/soap.h"
 #include "service/soap_fault.h"
 
+namespace {
+
+// Replies of the service are handed back in the order its requests were sent.
+constexpr const char* kHttpCaller = "veltrano";
+
+}  // namespace
+
 bool isReachabilityWarning(const SoapOutcome& outcome) {
     const auto* error = std::get_if<platform::Error>(&outcome);
     return error && error->domain == kReachabilityErrorDomain;
@@ -68,6 +75,7 @@ void SoapRequest::send() {
     request.headers.emplace_back("Content-Type", "text/xml");
     request.body = postData_;
     request.challengeCredentials = platform::HttpCredentials{username, password};
+    request.caller = kHttpCaller;
     exchange_ = environment.http->start(std::move(request), environment.runLoop,
                                         [self = shared_from_this()](platform::HttpResult result) {
                                             self->handleReply(std::move(result));

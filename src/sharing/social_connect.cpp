@@ -1,17 +1,14 @@
 #include "sharing/social_connect.h"
 
-#include <cassert>
 #include <nlohmann/json.hpp>
 
 #include "data/password_cipher.h"
-#include "forms/ui_alerts.h"
 #include "platform/crypto.h"
 #include "platform/digest.h"
 #include "platform/environment.h"
-#include "platform/log.h"
 #include "platform/form_encoding.h"
+#include "platform/log.h"
 #include "platform/url.h"
-#include "service/per_environment.h"
 #include "service/service_settings.h"
 #include "sharing/sharing_keys.h"
 #include "sharing/sharing_settings.h"
@@ -20,7 +17,6 @@ namespace {
 
 constexpr std::size_t kStateBytes = 24;
 constexpr std::size_t kVerifierBytes = 48;
-SocialConnect* liveInstance = nullptr;
 
 std::string failure(const platform::HttpResult& result) {
     return result.error ? result.error->description
@@ -30,22 +26,10 @@ std::string failure(const platform::HttpResult& result) {
 }  // namespace
 
 SocialConnect& SocialConnect::shared() {
-    auto& instance = perEnvironmentState<std::shared_ptr<SocialConnect>>();
-    if (!instance) instance = std::make_shared<SocialConnect>();
-    return *instance;
+    return sharedClient<SocialConnect>();
 }
 
-SocialConnect::SocialConnect() {
-    if (liveInstance != nullptr) platform::log(sharing::kSecondSingletonMessage);
-    assert(liveInstance == nullptr && "a second SocialConnect");
-    liveInstance = this;
-}
-
-SocialConnect::~SocialConnect() {
-    *alive_ = false;
-    if (exchange_) exchange_->cancel();
-    if (liveInstance == this) liveInstance = nullptr;
-}
+SocialConnect::SocialConnect() : NetworkClient("Facebook") {}
 
 std::optional<std::string> SocialConnect::accessToken() const {
     const auto& defaults = *platform::env().defaults;
@@ -73,37 +57,9 @@ std::string SocialConnect::graphUrl(const std::string& path) const {
     return base + path;
 }
 
-std::shared_ptr<platform::HttpExchange> SocialConnect::post(
-    const std::string& url, const platform::QueryItems& form, const std::string& bearer,
-    platform::HttpClient::Completion completion) {
-    auto& environment = platform::env();
-    const auto parsed = platform::parseHttpUrl(url);
-    platform::HttpResult refused;
-    if (!parsed || !platform::mayCarryCredentials(*parsed)) {
-        refused.error =
-            platform::Error{platform::kHttpErrorDomain, 0, kCredentialsNeedHttpsMessage};
-    } else if (!environment.http) {
-        refused.error = platform::Error{platform::kHttpErrorDomain, 0, "no HTTP client"};
-    }
-    if (refused.error) {
-        environment.runLoop->post([completion, refused] { completion(refused); });
-        return nullptr;
-    }
-    platform::HttpRequest request;
-    request.method = "POST";
-    request.url = url;
-    request.body = platform::formEncode(form);
-    request.headers.emplace_back("Content-Type", "application/x-www-form-urlencoded");
-    if (!bearer.empty()) request.headers.emplace_back("Authorization", "Bearer " + bearer);
-    return environment.http->start(std::move(request), environment.runLoop,
-                                   [alive = alive_, completion](platform::HttpResult result) {
-                                       if (*alive) completion(std::move(result));
-                                   });
-}
-
 bool SocialConnect::connectToFacebook(platform::ui::NavigationController* presenter) {
     if (isFacebookUserConnected()) return true;
-    lastError_.clear();
+    clearSignInFailure();
     std::string error;
     if (!signIn_.listen(
             kCallbackPath, [this](platform::QueryItems answer) { redirected(answer); }, error)) {
@@ -130,9 +86,7 @@ bool SocialConnect::connectToFacebook(platform::ui::NavigationController* presen
 }
 
 void SocialConnect::failSignIn(const std::string& why) {
-    lastError_ = why;
-    platform::log("Facebook sign-in failed: " + why);
-    signIn_.finish();
+    recordSignInFailure(why);
     state_.clear();
     verifier_.clear();
 }
@@ -146,7 +100,7 @@ void SocialConnect::redirected(const platform::QueryItems& answer) {
     }
     const std::string redirectUri = signIn_.redirectUri();
     signIn_.finish();
-    exchange_ = post(
+    exchange_ = postForm(
         graphUrl(kTokenPath),
         {{"client_id", serviceSetting(sharing::kFacebookAppIdKey, sharing::kDefaultFacebookAppId)},
          {"redirect_uri", redirectUri},
@@ -198,8 +152,8 @@ void SocialConnect::postWorkoutOnFacebook(const std::string& text) {
         platform::log("Facebook: not signed in, nothing was posted");
         return;
     }
-    post(graphUrl(kFeedPath), {{"message", text}}, *token,
-         [this](platform::HttpResult result) { postFinished(result); });
+    postForm(graphUrl(kFeedPath), {{"message", text}}, "Bearer " + *token,
+             [this](platform::HttpResult result) { postFinished(result); });
 }
 
 void SocialConnect::postFinished(const platform::HttpResult& result) {
@@ -207,10 +161,6 @@ void SocialConnect::postFinished(const platform::HttpResult& result) {
         platform::log("Facebook: the post failed: " + failure(result));
         return;
     }
-    auto& defaults = *platform::env().defaults;
-    if (!defaults.boolForKey(sharing::kShowAlertForFacebookPostedKey)) return;
-    defaults.removeObject(sharing::kShowAlertForFacebookPostedKey);
-    defaults.synchronize();
-    SMUIAlerts::showAlertWithTitle(sharing::kFacebookPostedTitle, sharing::kFacebookPostedMessage,
-                                   sharing::kOkUpperButton);
+    confirmHandPickedShare(sharing::kShowAlertForFacebookPostedKey, sharing::kFacebookPostedTitle,
+                           sharing::kFacebookPostedMessage);
 }

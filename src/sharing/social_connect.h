@@ -4,15 +4,14 @@
 #include <optional>
 #include <string>
 
-#include "platform/http_client.h"
 #include "platform/ui/navigation_controller.h"
-#include "sharing/browser_sign_in.h"
+#include "sharing/network_client.h"
 
 // The Facebook client: sign-in in the user's browser with the application identifier (OAuth 2
 // with a code and a proof key, the redirect coming back to this machine) and graph requests. The
 // access token is kept encrypted under "ACCESS_TOKEN", its end under "EXPIRATION_DATE". One
 // instance per environment (`shared`). Main thread only.
-class SocialConnect {
+class SocialConnect : public sharing::NetworkClient {
   public:
     static constexpr const char* kCallbackPath = "/facebook/signed-in";
     static constexpr const char* kPermissions = "offline_access,publish_stream,read_stream,email";
@@ -22,7 +21,6 @@ class SocialConnect {
     static SocialConnect& shared();
     // Made only by `shared`; a second one is a programming error.
     SocialConnect();
-    ~SocialConnect();
 
     // A token that has not expired is held and "USER_CONNECTED" is set.
     bool isFacebookUserConnected() const;
@@ -35,8 +33,6 @@ class SocialConnect {
     // ("SHOW_ALERT_FOR_FACEBOOK_POSTED") is confirmed to the user when it succeeds.
     void postWorkoutOnFacebook(const std::string& text);
 
-    const std::string& lastError() const { return lastError_; }
-
   private:
     std::optional<std::string> accessToken() const;
     std::string graphUrl(const std::string& path) const;
@@ -44,15 +40,7 @@ class SocialConnect {
     void redirected(const platform::QueryItems& answer);
     void tokenArrived(const platform::HttpResult& result);
     void postFinished(const platform::HttpResult& result);
-    std::shared_ptr<platform::HttpExchange> post(const std::string& url,
-                                                 const platform::QueryItems& form,
-                                                 const std::string& bearer,
-                                                 platform::HttpClient::Completion completion);
 
-    sharing::BrowserSignIn signIn_;
     std::string state_;
     std::string verifier_;
-    std::shared_ptr<platform::HttpExchange> exchange_;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
-    std::string lastError_;
 };

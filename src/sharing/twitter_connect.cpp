@@ -1,14 +1,10 @@
 #include "sharing/twitter_connect.h"
 
-#include <cassert>
-
 #include "data/password_cipher.h"
-#include "forms/ui_alerts.h"
 #include "platform/environment.h"
-#include "platform/log.h"
 #include "platform/form_encoding.h"
+#include "platform/log.h"
 #include "platform/url.h"
-#include "service/per_environment.h"
 #include "service/service_settings.h"
 #include "sharing/sharing_keys.h"
 #include "sharing/sharing_settings.h"
@@ -18,7 +14,6 @@ namespace {
 
 constexpr const char* kTokenPreference = "twitter_oath_token";
 constexpr std::size_t kNonceBytes = 24;
-TwitterConnect* liveInstance = nullptr;
 
 std::string httpFailure(const platform::HttpResult& result) {
     if (result.error) return result.error->description;
@@ -36,30 +31,13 @@ std::string httpFailure(const platform::HttpResult& result) {
     }
 }
 
-bool mayCarryToken(const std::string& url) {
-    const auto parsed = platform::parseHttpUrl(url);
-    return parsed && platform::mayCarryCredentials(*parsed);
-}
-
 }  // namespace
 
 TwitterConnect& TwitterConnect::shared() {
-    auto& instance = perEnvironmentState<std::shared_ptr<TwitterConnect>>();
-    if (!instance) instance = std::make_shared<TwitterConnect>();
-    return *instance;
+    return sharedClient<TwitterConnect>();
 }
 
-TwitterConnect::TwitterConnect() {
-    if (liveInstance != nullptr) platform::log(sharing::kSecondSingletonMessage);
-    assert(liveInstance == nullptr && "a second TwitterConnect");
-    liveInstance = this;
-}
-
-TwitterConnect::~TwitterConnect() {
-    *alive_ = false;
-    if (exchange_) exchange_->cancel();
-    if (liveInstance == this) liveInstance = nullptr;
-}
+TwitterConnect::TwitterConnect() : NetworkClient("Twitter") {}
 
 std::optional<TwitterConnect::Token> TwitterConnect::storedToken() const {
     const auto stored = voice::currentProfilePreference(kTokenPreference);
@@ -97,32 +75,12 @@ sharing::OAuth1Credentials TwitterConnect::credentials(const Token& token) const
 std::shared_ptr<platform::HttpExchange> TwitterConnect::signedPost(
     const std::string& url, const platform::QueryItems& form, const Token& token,
     const platform::QueryItems& extra, platform::HttpClient::Completion completion) {
-    auto& environment = platform::env();
-    platform::HttpResult refused;
-    if (!mayCarryToken(url)) {
-        refused.error =
-            platform::Error{platform::kHttpErrorDomain, 0, kCredentialsNeedHttpsMessage};
-    } else if (!environment.http) {
-        refused.error = platform::Error{platform::kHttpErrorDomain, 0, "no HTTP client"};
-    }
-    if (refused.error) {
-        environment.runLoop->post([completion, refused] { completion(refused); });
-        return nullptr;
-    }
-    platform::HttpRequest request;
-    request.method = "POST";
-    request.url = url;
-    request.body = platform::formEncode(form);
-    request.headers.emplace_back("Content-Type", "application/x-www-form-urlencoded");
-    request.headers.emplace_back(
-        "Authorization",
-        sharing::oauth1AuthorizationHeader(
-            "POST", url, form, credentials(token), extra, sharing::randomToken(kNonceBytes),
-            static_cast<long long>(environment.clock->now().timeIntervalSince1970())));
-    return environment.http->start(std::move(request), environment.runLoop,
-                                   [alive = alive_, completion](platform::HttpResult result) {
-                                       if (*alive) completion(std::move(result));
-                                   });
+    const auto now = platform::env().clock->now().timeIntervalSince1970();
+    return postForm(url, form,
+                    sharing::oauth1AuthorizationHeader("POST", url, form, credentials(token), extra,
+                                                       sharing::randomToken(kNonceBytes),
+                                                       static_cast<long long>(now)),
+                    std::move(completion));
 }
 
 bool TwitterConnect::connectToTwitter(platform::ui::NavigationController* presenter) {
@@ -130,7 +88,7 @@ bool TwitterConnect::connectToTwitter(platform::ui::NavigationController* presen
     auto& defaults = *platform::env().defaults;
     defaults.setBool(sharing::kConnectedKey, true);
     defaults.synchronize();
-    lastError_.clear();
+    clearSignInFailure();
     std::string error;
     if (!signIn_.listen(
             kCallbackPath, [this](platform::QueryItems answer) { redirected(answer); }, error)) {
@@ -147,9 +105,7 @@ bool TwitterConnect::connectToTwitter(platform::ui::NavigationController* presen
 }
 
 void TwitterConnect::failSignIn(const std::string& why) {
-    lastError_ = why;
-    platform::log("Twitter sign-in failed: " + why);
-    signIn_.finish();
+    recordSignInFailure(why);
     requestToken_.reset();
 }
 
@@ -222,10 +178,6 @@ void TwitterConnect::postFinished(const platform::HttpResult& result) {
         platform::log("Twitter: the status was not posted: " + httpFailure(result));
         return;
     }
-    auto& defaults = *platform::env().defaults;
-    if (!defaults.boolForKey(sharing::kShowAlertForTwitterPostedKey)) return;
-    defaults.removeObject(sharing::kShowAlertForTwitterPostedKey);
-    defaults.synchronize();
-    SMUIAlerts::showAlertWithTitle(sharing::kTwitterPostedTitle, sharing::kTwitterPostedMessage,
-                                   sharing::kOkUpperButton);
+    confirmHandPickedShare(sharing::kShowAlertForTwitterPostedKey, sharing::kTwitterPostedTitle,
+                           sharing::kTwitterPostedMessage);
 }

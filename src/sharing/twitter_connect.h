@@ -5,23 +5,21 @@
 #include <optional>
 #include <string>
 
-#include "platform/http_client.h"
 #include "platform/ui/navigation_controller.h"
-#include "sharing/browser_sign_in.h"
+#include "sharing/network_client.h"
 #include "sharing/oauth1.h"
 
 // The Twitter client: OAuth 1.0a sign-in in the user's browser and status updates. The access
 // token and its secret are kept encrypted in the current profile's "twitter_oath_token"; the
 // endpoints, consumer key and consumer secret are settings (sharing_settings.h). One instance
 // per environment (`shared`). Main thread only.
-class TwitterConnect {
+class TwitterConnect : public sharing::NetworkClient {
   public:
     static constexpr const char* kCallbackPath = "/twitter/signed-in";
 
     static TwitterConnect& shared();
     // Made only by `shared`; a second one is a programming error.
     TwitterConnect();
-    ~TwitterConnect();
 
     // Holds an access token and the flag "CONNECTED" is set.
     bool isTwitterUserConnected() const;
@@ -37,9 +35,6 @@ class TwitterConnect {
     // Posts a status update; a hand-picked share ("SHOW_ALERT_FOR_TWITTER_POSTED") is confirmed
     // to the user when it succeeds, failures are logged.
     void postworkoutOnTwitter(const std::string& text);
-
-    // Why the last sign-in failed; empty when it did not.
-    const std::string& lastError() const { return lastError_; }
 
   private:
     struct Token {
@@ -61,9 +56,5 @@ class TwitterConnect {
     void accessTokenArrived(const platform::HttpResult& result);
     void postFinished(const platform::HttpResult& result);
 
-    sharing::BrowserSignIn signIn_;
     std::optional<Token> requestToken_;
-    std::shared_ptr<platform::HttpExchange> exchange_;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
-    std::string lastError_;
 };

@@ -2,6 +2,7 @@
 
 #include "app/rate_me_prompt.h"
 #include "app/review_me.h"
+#include "platform/http_client.h"
 #include "platform/test_environment.h"
 #include "platform/ui/application.h"
 #include "recording/rate_me.h"

@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "cli/service_loop.h"
+#include "platform/http_client.h"
 
 namespace {
 

@@ -1,11 +1,15 @@
-// Drives the account menu, the sharing settings and the send and share sections through the
-// browser against local servers: logs in to the training log, signs in to Twitter and Facebook
-// in browser tabs, shares an activity not sent yet on Twitter (which sends it first) and then on
-// Facebook, and saves screenshots on a phone and a desktop. Usage:
-//   node sharing.mjs SHARING_STAGE_BINARY OUTPUT_DIRECTORY
+// Sending and sharing through the real application, against the training-log service, Twitter
+// and Facebook as local servers: logs in to the training log in the account menu with automatic
+// uploads on, signs in to Twitter and Facebook in browser tabs, records a run that is uploaded and
+// announced on Twitter once saved, opens it from the history, shares it again on Facebook by hand
+// and sends it once more. Checks what the servers received and saves screenshots on a phone and a
+// desktop. Usage:
+//   node sharing.mjs QUENTA_BINARY OUTPUT_DIRECTORY SHARING_SERVERS_BINARY
+import { join } from "node:path";
 import { DESKTOP, FRONT, PHONE, check, run, waitForTitle } from "./harness.mjs";
+import { back, openRow, recordAndSave } from "./workouts_steps.mjs";
 
-const [stage, output] = process.argv.slice(2);
+const [quenta, output, servers] = process.argv.slice(2);
 
 async function tapRow(page, label) {
   await page.click(`${FRONT} .row[data-label="${label}"] .main`);
@@ -31,18 +35,30 @@ async function signInThroughTab(page, label) {
   await opened.close();
 }
 
-await run(output, async ({ start, browse, shoot }) => {
-  const url = await start(stage, ["--listen", "127.0.0.1:0"]);
+// What the servers have received, once `ready` holds for it.
+async function received(report, ready, what) {
+  for (let attempt = 0; attempt < 60; ++attempt) {
+    const seen = await (await fetch(report)).json();
+    if (ready(seen)) return seen;
+    await new Promise((resolve) => setTimeout(resolve, 250));
+  }
+  throw new Error(`${what}: ${JSON.stringify(await (await fetch(report)).json())}`);
+}
+
+await run(output, async ({ start, browse, shoot, scratch }) => {
+  const data = join(scratch, "data");
+  const report = await start(servers, ["--data-dir", data]);
+  const url = await start(quenta, ["ui", "--no-browser", "--data-dir", data, "--listen", "127.0.0.1:0", "--gps", "replay,speed=20"]);
   const page = await browse(PHONE);
   await page.goto(url);
-  await waitForTitle(page, "Activity");
-  await shoot(page, "activity-send-share-phone");
+  await waitForTitle(page, "Welcome");
+  await openRow(page, "Default Profile", "Quenta");
 
   // The account menu: log in and switch automatic uploads on.
-  await page.click(`${FRONT} .nav-right`);
-  await waitForTitle(page, "Sharing");
-  await tapRow(page, "Account and automatic upload");
-  await waitForTitle(page, "Veltrano Setup");
+  await page.click(`${FRONT} .nav-left`);
+  await waitForTitle(page, "Settings");
+  await openRow(page, "Sharing", "Sharing");
+  await openRow(page, "Account and automatic upload", "Veltrano Setup");
   await page.fill(`${FRONT} input[aria-label="User name"]`, "runner");
   await page.press(`${FRONT} input[aria-label="User name"]`, "Tab");
   await page.fill(`${FRONT} input[aria-label="Password"]`, "secret");
@@ -52,8 +68,7 @@ await run(output, async ({ start, browse, shoot }) => {
   await shoot(page, "account-menu-logged-in-phone");
   await pressAlertButton(page, "OK");
   check(await page.isChecked(`${FRONT} input[aria-label="Auto Upload"]`), "a good login keeps the switch on");
-  await page.click(`${FRONT} .nav-right`);
-  await waitForTitle(page, "Sharing");
+  await back(page, "Sharing");
 
   // The sharing settings: sign in to both networks in browser tabs, switch Twitter posts on.
   await signInThroughTab(page, "Sign in");
@@ -66,30 +81,47 @@ await run(output, async ({ start, browse, shoot }) => {
   await page.fill(`${FRONT} input[aria-label="Address"] >> nth=0`, "friend@example.org");
   await page.press(`${FRONT} input[aria-label="Address"] >> nth=0`, "Tab");
   await shoot(page, "sharing-settings-phone");
+  await page.locator(`${FRONT} .row >> nth=0`).scrollIntoViewIfNeeded();
+  await shoot(page, "sharing-settings-top-phone");
   const desktop = await browse(DESKTOP);
   await desktop.goto(url);
   await waitForTitle(desktop, "Sharing");
   await shoot(desktop, "sharing-settings-desktop");
-  await page.click(`${FRONT} .nav-back, ${FRONT} .nav-left`);
-  await waitForTitle(page, "Activity");
+  await back(page, "Settings");
+  await back(page, "Quenta");
 
-  // Sharing an activity not sent yet: it is sent first, and the tweet goes out with its link.
-  await tapRow(page, "Share on Twitter");
-  await alertSays(page, "To share you first need to send your activity to Veltrano.");
-  await pressAlertButton(page, "Send");
-  await alertSays(page, "Workout sent to Veltrano.");
-  await shoot(page, "activity-sent-phone");
-  await pressAlertButton(page, "Ok");
+  // A run recorded and saved is uploaded at once and announced on Twitter with its link.
+  await openRow(page, "Running", "Running");
+  await openRow(page, "Just record", "Timer");
+  await recordAndSave(page, 6);
+  const uploaded = await received(report, (seen) => seen.statuses.length === 1, "the saved run is uploaded and announced");
+  check(uploaded.operations.filter((operation) => operation === "ImportFileForUserV4").length === 1,
+    `the service got the run once: ${JSON.stringify(uploaded.operations)}`);
+  check(/https?:\/\/\S{6,}/.test(uploaded.statuses[0]), `the status carries the activity's link: ${uploaded.statuses[0]}`);
+  await shoot(page, "activity-saved-phone");
 
-  // A sent activity is shared again by hand: the Facebook post is confirmed.
+  // The run opened from the history is sent already; a Facebook share by hand is confirmed.
+  await page.click(`${FRONT} .nav-right`);
+  await waitForTitle(page, "Quenta");
+  await openRow(page, "All activities", "History");
+  const name = await page.$eval(`${FRONT} .row`, (row) => row.dataset.label);
+  await openRow(page, name, name);
+  await page.locator(`${FRONT} .row[data-label="Share this activity"]`).scrollIntoViewIfNeeded();
+  await page.waitForSelector(`${FRONT} .row[data-label="Sent to Veltrano"]`);
+  await shoot(page, "activity-send-share-phone");
   await tapRow(page, "Share on Facebook");
   await alertSays(page, "Your workout has been uploaded to Facebook.");
   await shoot(page, "activity-shared-facebook-phone");
   await pressAlertButton(page, "OK");
-  await tapRow(page, "Send to Veltrano");
+  const shared = await received(report, (seen) => seen.posts.length === 1, "the Facebook post arrives");
+  check(shared.statuses.length === 1, `sharing on Facebook posts nothing more on Twitter: ${JSON.stringify(shared.statuses)}`);
+  await tapRow(page, "Sent to Veltrano");
   await alertSays(page, "Workout already sent to Veltrano.");
   await pressAlertButton(page, "Ok");
+  check((await received(report, () => true, "")).problems.length === 0, "the servers found nothing wrong");
+
   await desktop.goto(url);
-  await waitForTitle(desktop, "Activity");
+  await waitForTitle(desktop, name);
+  await desktop.locator(`${FRONT} .row[data-label="Share this activity"]`).scrollIntoViewIfNeeded();
   await shoot(desktop, "activity-send-share-desktop");
 });

@@ -7,6 +7,7 @@
 #include "maps/map_settings.h"
 #include "maps/tile_package_import.h"
 #include "maps/tile_service.h"
+#include "platform/http_client.h"
 #include "platform/test_environment.h"
 #include "tile_pictures.h"
 

@@ -4,6 +4,7 @@
 #include "local_http_server.h"
 #include "platform/crypto.h"
 #include "platform/gzip.h"
+#include "platform/http_client.h"
 #include "platform/test_environment.h"
 #include "service/service_settings.h"
 #include "service/soap.h"
