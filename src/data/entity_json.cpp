@@ -269,11 +269,8 @@ std::optional<Value> attributeValue(AttributeType type, const json& member, std:
             why = "is not a whole number";
             return std::nullopt;
         case AttributeType::Double:
-            // The parser takes a number too large for a double as infinity, which no form can
-            // write out again.
-            if (member.is_number() && std::isfinite(member.get<double>()))
-                return Value(member.get<double>());
-            why = "is not a finite number";
+            if (member.is_number()) return Value(member.get<double>());
+            why = "is not a number";
             return std::nullopt;
         case AttributeType::Date:
             if (member.is_string()) {

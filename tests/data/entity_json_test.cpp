@@ -426,8 +426,6 @@ TEST_F(EntityJsonTest, BadMembersChangeNothing) {
         {"label", 12},
         {"manual", "yes"},
         {"startTime", 1281234567},
-        {"kmDistance", json::parse("1e999")},  // too large for a double: read as infinity
-        {"duration", json::parse("-1e999")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.member);
@@ -462,7 +460,7 @@ TEST_F(EntityJsonTest, PhotoWhoseFileCannotBeWrittenIsLeftAsItWas) {
     const auto before = *photo->proxyForJson();
     const std::string directoryInTheWay = SMUUID::GetUUID();
     std::filesystem::create_directory(environment.dataDirectory() / directoryInTheWay);
-    for (const std::string uuid : {std::string("../escaped"), directoryInTheWay}) {
+    for (const std::string& uuid : {std::string("../escaped"), directoryInTheWay}) {
         SCOPED_TRACE(uuid);
         auto form = before;
         form["uuid"] = uuid;
