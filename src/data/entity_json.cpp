@@ -195,6 +195,18 @@ std::optional<std::int64_t> wholeMilliseconds(platform::Date date) {
     return std::llround(seconds * 1000.0);
 }
 
+// A number of milliseconds since 1970 as seconds; nothing for a time that could be taken in
+// but never written out again.
+std::optional<double> writableSecondsOf(const json& milliseconds) {
+    if (!milliseconds.is_number() || !(std::fabs(milliseconds.get<double>()) < 9.2e18))
+        return std::nullopt;
+    const auto whole = milliseconds.is_number_integer() ? milliseconds.get<std::int64_t>()
+                                                        : std::llround(milliseconds.get<double>());
+    const double seconds = static_cast<double>(whole) / 1000.0;
+    if (!wholeMilliseconds(platform::Date(seconds))) return std::nullopt;
+    return seconds;
+}
+
 // Reals that hold a whole number are written without a decimal point, as integers are.
 std::optional<json> numberValue(double number) {
     if (!std::isfinite(number)) return std::nullopt;
@@ -274,6 +286,16 @@ std::optional<Value> attributeValue(AttributeType type, const json& member, std:
     return std::nullopt;
 }
 
+// The uuid a form read into `values` gives the record (empty when it gives none).
+std::optional<std::string> uuidIn(const std::vector<std::pair<std::size_t, Value>>& values) {
+    for (const auto& [attribute, value] : values) {
+        if (attribute != kUuid) continue;
+        const auto* text = std::get_if<std::string>(&value);
+        return text ? *text : std::string();
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<int> jsonTypeCode(EntityKind kind) {
@@ -327,6 +349,9 @@ std::optional<platform::Date> parseJsonDate(const std::string& text) {
         const int offsetMinutes = number(10) * 60 + number(11);
         seconds -= (match[9].str() == "-" ? -1 : 1) * offsetMinutes * 60.0;
     }
+    // A leap second or a zone can carry a date past the four-digit years, where it could be
+    // taken in but never written out again.
+    if (!wholeMilliseconds(platform::Date(seconds))) return std::nullopt;
     return platform::Date(seconds);
 }
 
@@ -431,12 +456,8 @@ bool ManagedObject::updateWithDictionary(const json& dictionary, std::string* er
             case Encoding::Milliseconds:
                 if (value.is_null()) {
                     values.emplace_back(member.attribute, Value());
-                } else if (value.is_number() && std::fabs(value.get<double>()) < 9.2e18) {
-                    const auto milliseconds = value.is_number_integer()
-                                                  ? value.get<std::int64_t>()
-                                                  : std::llround(value.get<double>());
-                    values.emplace_back(member.attribute,
-                                        Value(static_cast<double>(milliseconds) / 1000.0));
+                } else if (const auto seconds = writableSecondsOf(value)) {
+                    values.emplace_back(member.attribute, Value(*seconds));
                 } else {
                     return fail(std::string("\"") + member.key +
                                 "\" is not a number of milliseconds: " + describe(value));
@@ -481,9 +502,10 @@ bool ManagedObject::updateWithDictionary(const json& dictionary, std::string* er
 
     if (password && *password && !(*password)->empty() && !data::sealPassword(**password))
         return fail("the password cannot be encrypted: " + data::passwordKeyProblem());
+    if (photoBytes && !SMPhoto::saveDataOf(uuidIn(values).value_or(uuid()), *photoBytes, error))
+        return false;
     for (auto& [attribute, value] : values) setValueAt(attribute, std::move(value));
     if (password) static_cast<SMProfile&>(*this).setPassword(*password);
-    if (photoBytes) return static_cast<SMPhoto&>(*this).saveData(*photoBytes, error);
     return true;
 }
 

@@ -13,7 +13,8 @@ namespace data {
 // millisecond). Nothing for a date too far from 1970 to write as a four-digit year.
 std::optional<std::string> formatJsonDate(platform::Date date);
 // Reads that form back; also accepts it without milliseconds and with a "+hh:mm", "+hhmm" or
-// "-0000" zone instead of "Z". Nothing for any other text.
+// "-0000" zone instead of "Z". Nothing for any other text, nor for a date that could not be
+// written again.
 std::optional<platform::Date> parseJsonDate(const std::string& text);
 
 }  // namespace data

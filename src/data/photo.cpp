@@ -21,8 +21,7 @@ void SMPhoto::setParentActivity(const std::shared_ptr<SMActivity>& value) {
     setObjectAt(kParentActivity, value);
 }
 
-std::optional<std::filesystem::path> SMPhoto::dataFile() const {
-    const std::string name = uuid();
+std::optional<std::filesystem::path> SMPhoto::dataFileOf(const std::string& name) {
     const bool plain =
         !name.empty() &&
         name.find_first_not_of("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz-") ==
@@ -32,8 +31,8 @@ std::optional<std::filesystem::path> SMPhoto::dataFile() const {
     return directory / name;
 }
 
-bool SMPhoto::saveData(const std::string& bytes, std::string* error) const {
-    const auto file = dataFile();
+bool SMPhoto::saveDataOf(const std::string& uuid, const std::string& bytes, std::string* error) {
+    const auto file = dataFileOf(uuid);
     if (!file) {
         if (error) *error = "the photo has no usable identifier for its file";
         return false;

@@ -15,7 +15,7 @@ class SMGPSData;
 
 // A photo taken while recording. The image lives in a file named by the uuid, not in `data`.
 class SMPhoto : public data::ManagedObject {
-public:
+  public:
     static constexpr data::EntityKind kEntity = data::EntityKind::Photo;
     enum Attribute : std::size_t {
         kData = data::kCommonAttributeCount,
@@ -38,14 +38,21 @@ public:
     // The photo's file: the data directory and the uuid as its name. Nothing when the uuid is
     // not a plain identifier (letters, digits and hyphens), so a record read from outside can
     // never name a file elsewhere.
-    std::optional<std::filesystem::path> dataFile() const;
+    std::optional<std::filesystem::path> dataFile() const { return dataFileOf(uuid()); }
     // Replaces the file's bytes atomically. False (reason in `error`) when it cannot.
-    bool saveData(const std::string& bytes, std::string* error = nullptr) const;
+    bool saveData(const std::string& bytes, std::string* error = nullptr) const {
+        return saveDataOf(uuid(), bytes, error);
+    }
+    // The same for the photo that has, or is about to have, this uuid: a record taking in a new
+    // uuid and image writes the file first, so a file that cannot be written changes nothing.
+    static std::optional<std::filesystem::path> dataFileOf(const std::string& uuid);
+    static bool saveDataOf(const std::string& uuid, const std::string& bytes,
+                           std::string* error = nullptr);
     // The file's bytes, or nothing when there is no file.
     std::optional<std::string> loadData() const;
     std::optional<platform::Image> loadImage() const;
 
-protected:
+  protected:
     // Once the record's deletion is stored, its file goes too.
     void didSaveDeletion() override;
 };

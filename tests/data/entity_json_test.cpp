@@ -391,6 +391,10 @@ TEST_F(EntityJsonTest, DatesAsText) {
         {"2010-05-01T14:00:00.000+0200", 1272715200},
         {"2010-05-01T07:30:00.000-04:30", 1272715200},
         {"2010-05-01T12:00:00.000-0000", 1272715200},
+        {"9999-12-31T23:59:59.999Z", 253402300799.999},
+        {"9999-12-31T23:59:60.000Z", std::nullopt},  // a leap second past the last writable
+        {"9999-12-31T23:59:59.000-00:01", std::nullopt},
+        {"0000-01-01T00:00:00.000+00:01", std::nullopt},
         {"2010-02-30T12:00:00.000Z", std::nullopt},
         {"2010-05-01T24:00:00.000Z", std::nullopt},
         {"2010-05-01 12:00:00", std::nullopt},
@@ -439,10 +443,45 @@ TEST_F(EntityJsonTest, BadMembersChangeNothing) {
     EXPECT_FALSE(activity->updateWithDictionary(json::array(), &error));
     auto sample = insert<SMGPSData>();
     EXPECT_FALSE(sample->updateWithDictionary({{"timecaptured", "1500"}}, &error));
+    // Past the four-digit years: such a time could never be written out again.
+    EXPECT_FALSE(sample->updateWithDictionary({{"timecaptured", 1e16}}, &error));
+    EXPECT_FALSE(sample->updateWithDictionary({{"timecaptured", -62167219200001}}, &error));
+    EXPECT_TRUE(sample->updateWithDictionary({{"timecaptured", 253402300799999}}, &error)) << error;
     auto photo = insert<SMPhoto>();
     EXPECT_FALSE(
         photo->updateWithDictionary({{"uuid", photo->uuid()}, {"data", "not base64!"}}, &error));
     EXPECT_FALSE(photo->loadData());
+}
+
+TEST_F(EntityJsonTest, PhotoWhoseFileCannotBeWrittenIsLeftAsItWas) {
+    auto photo = insert<SMPhoto>();
+    photo->setOrient(3);
+    ASSERT_TRUE(photo->saveData("old bytes"));
+    const auto before = *photo->proxyForJson();
+    const std::string directoryInTheWay = SMUUID::GetUUID();
+    std::filesystem::create_directory(environment.dataDirectory() / directoryInTheWay);
+    for (const std::string& uuid : {std::string("../escaped"), directoryInTheWay}) {
+        SCOPED_TRACE(uuid);
+        auto form = before;
+        form["uuid"] = uuid;
+        form["orient"] = 1;
+        form["data"] = "bmV3IGJ5dGVz";  // "new bytes"
+        std::string error;
+        EXPECT_FALSE(photo->updateWithDictionary(form, &error));
+        EXPECT_FALSE(error.empty());
+        EXPECT_EQ(*photo->proxyForJson(), before);
+        EXPECT_EQ(photo->orient(), 3);
+        EXPECT_EQ(photo->loadData(), "old bytes");
+    }
+    EXPECT_FALSE(std::filesystem::exists(environment.dataDirectory().parent_path() / "escaped"));
+
+    auto form = before;
+    form["uuid"] = SMUUID::GetUUID();
+    form["data"] = "bmV3IGJ5dGVz";
+    std::string error;
+    ASSERT_TRUE(photo->updateWithDictionary(form, &error)) << error;
+    EXPECT_EQ(photo->uuid(), form["uuid"]);
+    EXPECT_EQ(photo->loadData(), "new bytes");
 }
 
 TEST_F(EntityJsonTest, MissingMembersMakeAttributesAbsent) {

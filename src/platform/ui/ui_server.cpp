@@ -266,8 +266,8 @@ void UiServer::installFileRoutes() {
         });
 
     for (const auto& [pattern, handler] : getRoutes_) {
-        server_->Get(pattern, [handler](const httplib::Request& request,
-                                        httplib::Response& response) {
+        server_->Get(pattern, [handler = handler](const httplib::Request& request,
+                                                  httplib::Response& response) {
             std::vector<std::string> captures(request.matches.begin() + 1, request.matches.end());
             auto reply = handler(captures);
             response.status = reply.status;
