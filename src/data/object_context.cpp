@@ -291,7 +291,78 @@ std::vector<std::shared_ptr<ManagedObject>> ObjectContext::executeFetchRequest(
 }
 
 std::size_t ObjectContext::countForFetchRequest(const FetchRequest& request, std::string* error) {
-    return executeFetchRequest(request, error).size();
+    processPendingMerges();
+    auto resolved = resolveRequest(request, error);
+    if (!resolved) return 0;
+    if (hasPendingChangesOf(resolved->entity->kind)) return fetchResolved(*resolved, error).size();
+    if (!ensureConnection(error)) return 0;
+    try {
+        std::vector<const Value*> parameters;
+        auto& query = statement("SELECT COUNT(*) FROM " + quoted(resolved->entity->name) +
+                                whereClause(*resolved, parameters));
+        Query::Reset guard{query};
+        bindParameters(query, parameters);
+        return query.step() ? static_cast<std::size_t>(query.integer(0)) : 0;
+    } catch (const std::exception& exception) {
+        const std::string reason = noteFailure(exception);
+        if (error) *error = reason;
+        return 0;
+    }
+}
+
+ValueTable ObjectContext::fetchValues(const FetchRequest& request,
+                                      const std::vector<std::size_t>& attributes,
+                                      std::string* error) {
+    processPendingMerges();
+    ValueTable table;
+    table.width = attributes.size();
+    auto resolved = resolveRequest(request, error);
+    if (!resolved || attributes.empty()) return table;
+    const auto& entity = *resolved->entity;
+    for (const std::size_t attribute : attributes) {
+        if (attribute < entity.attributes.size()) continue;
+        if (error) *error = entity.name + " has no attribute at " + std::to_string(attribute);
+        return table;
+    }
+    // Unsaved changes are overlaid only by a fetch: the objects answer then.
+    if (hasPendingChangesOf(entity.kind)) {
+        const auto objects = fetchResolved(*resolved, error);
+        table.cells.reserve(objects.size() * attributes.size());
+        for (const auto& object : objects) {
+            for (const std::size_t attribute : attributes)
+                table.cells.push_back(object->valueAt(attribute));
+        }
+        return table;
+    }
+    if (!ensureConnection(error)) return table;
+    try {
+        std::string columns;
+        for (const std::size_t attribute : attributes)
+            columns += (columns.empty() ? "" : ", ") + quoted(entity.attributes[attribute].name);
+        std::vector<const Value*> parameters;
+        auto& query = statement("SELECT " + columns + " FROM " + quoted(entity.name) +
+                                whereClause(*resolved, parameters) + orderByClause(*resolved));
+        Query::Reset guard{query};
+        bindParameters(query, parameters);
+        while (query.step()) {
+            for (std::size_t column = 0; column < attributes.size(); ++column) {
+                table.cells.push_back(query.value(static_cast<int>(column),
+                                                  entity.attributeTypes[attributes[column]]));
+            }
+        }
+    } catch (const std::exception& exception) {
+        const std::string reason = noteFailure(exception);
+        if (error) *error = reason;
+        table.cells.clear();
+    }
+    return table;
+}
+
+bool ObjectContext::hasPendingChangesOf(EntityKind entity) const {
+    const auto ofEntity = [entity](const auto& object) { return object->entityKind() == entity; };
+    return std::any_of(inserted_.begin(), inserted_.end(), ofEntity) ||
+           std::any_of(updated_.begin(), updated_.end(), ofEntity) ||
+           std::any_of(deleted_.begin(), deleted_.end(), ofEntity);
 }
 
 const std::vector<std::shared_ptr<ManagedObject>>& ObjectContext::storedMatches(
