@@ -39,14 +39,16 @@ const std::vector<std::size_t> kPointAttributes = {
 };
 
 std::vector<SMGPSPoint> pointsOf(const data::FetchRequest& request) {
-    const auto table = context()->fetchValues(request, kPointAttributes);
-    std::vector<SMGPSPoint> points(table.rows());
-    for (std::size_t row = 0; row < points.size(); ++row) {
-        const auto value = [&](std::size_t column) { return data::realOf(table.at(row, column)); };
-        points[row] = {{value(0), value(1), value(2), value(3), value(4), platform::Date(value(5))},
-                       platform::Date(value(6)),
-                       value(7)};
-    }
+    std::vector<SMGPSPoint> points;
+    context()->fetchValues(
+        request, kPointAttributes, [&](std::int64_t objectID, data::ValueRow values) {
+            const auto value = [&](std::size_t column) { return data::realOf(values[column]); };
+            points.push_back(
+                {objectID,
+                 {value(0), value(1), value(2), value(3), value(4), platform::Date(value(5))},
+                 platform::Date(value(6)),
+                 value(7)});
+        });
     return points;
 }
 
@@ -327,19 +329,19 @@ std::vector<SMGPSPoint> SMActivityDAO::getOrderGPSPointsForActivity(
                      {{"timecaptured", ascending}}});
 }
 
-std::vector<SMGPSPoint> SMActivityDAO::getGPSPointsOfTimedSegment(
+std::vector<SMGPSPoint> SMActivityDAO::getOrderGPSPointsOfTimedSegment(
     const SMTimedSegment& timedSegment) {
     if (!timedSegment.managedObjectContext()) return {};
     return pointsOf({SMGPSData::kEntity,
                      Predicate::where("timedSegment", Comparison::Equal, timedSegment.objectID()),
-                     {}});
+                     {{"timecaptured", true}}});
 }
 
-std::vector<SMGPSPoint> SMActivityDAO::getGPSPointsOfActivity(const SMActivity& activity) {
+std::vector<SMGPSPoint> SMActivityDAO::getOrderGPSPointsOfActivity(const SMActivity& activity) {
     if (!activity.managedObjectContext()) return {};
     return pointsOf({SMGPSData::kEntity,
                      Predicate::where("activity", Comparison::Equal, activity.objectID()),
-                     {}});
+                     {{"timecaptured", true}}});
 }
 
 std::unordered_map<std::int64_t, std::vector<SMSplitTime>> SMActivityDAO::getSplitTimesOfActivities(
@@ -348,17 +350,17 @@ std::unordered_map<std::int64_t, std::vector<SMSplitTime>> SMActivityDAO::getSpl
     std::unordered_set<std::int64_t> wanted;
     for (const auto& activity : activities) wanted.insert(activity->objectID());
     // All splits in one read: a query per activity costs more than the rows of the others.
-    const auto table =
-        context()->fetchValues({SMSplits::kEntity, {}, {}},
-                               {SMSplits::kParentActivity, SMSplits::kDistance,
-                                SMSplits::kDistanceUnit, SMSplits::kDuration, data::kDeleted});
-    for (std::size_t row = 0; row < table.rows(); ++row) {
-        const auto& parent = table.at(row, 0);
-        if (data::isNull(parent) || !wanted.count(data::integerOf(parent))) continue;
-        times[data::integerOf(parent)].push_back(
-            {data::integerOf(table.at(row, 1)), data::integerOf(table.at(row, 2)),
-             data::integerOf(table.at(row, 3)), data::integerOf(table.at(row, 4)) != 0});
-    }
+    context()->fetchValues(
+        {SMSplits::kEntity, {}, {}},
+        {SMSplits::kParentActivity, SMSplits::kDistance, SMSplits::kDistanceUnit,
+         SMSplits::kDuration, data::kDeleted},
+        [&](std::int64_t, data::ValueRow values) {
+            if (data::isNull(values[0])) return;
+            const std::int64_t parent = data::integerOf(values[0]);
+            if (!wanted.count(parent)) return;
+            times[parent].push_back({data::integerOf(values[1]), data::integerOf(values[2]),
+                                     data::integerOf(values[3]), data::integerOf(values[4]) != 0});
+        });
     return times;
 }
 

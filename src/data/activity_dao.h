@@ -140,10 +140,10 @@ class SMActivityDAO {
     // the activity's samples in capture order;
     std::vector<SMGPSPoint> getOrderGPSPointsForActivity(
         const std::shared_ptr<SMActivity>& activity, bool ascending);
-    // the samples of the segment, or of the activity, in creation order (as the relationships
-    // list them); none for a record of no context;
-    std::vector<SMGPSPoint> getGPSPointsOfTimedSegment(const SMTimedSegment& timedSegment);
-    std::vector<SMGPSPoint> getGPSPointsOfActivity(const SMActivity& activity);
+    // the samples of the segment, or of the activity, in capture order (ties in the store's
+    // order); none for a record of no context;
+    std::vector<SMGPSPoint> getOrderGPSPointsOfTimedSegment(const SMTimedSegment& timedSegment);
+    std::vector<SMGPSPoint> getOrderGPSPointsOfActivity(const SMActivity& activity);
     // the splits of each of these activities (soft-deleted ones too), by activity object ID, in
     // one read.
     std::unordered_map<std::int64_t, std::vector<SMSplitTime>> getSplitTimesOfActivities(

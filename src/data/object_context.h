@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -14,7 +15,7 @@
 #include "data/managed_object.h"
 #include "data/predicate.h"
 #include "data/store_connection.h"
-#include "data/value_table.h"
+#include "data/value_row.h"
 
 namespace data {
 
@@ -91,13 +92,15 @@ class ObjectContext : public std::enable_shared_from_this<ObjectContext> {
         return result;
     }
     std::size_t countForFetchRequest(const FetchRequest& request, std::string* error = nullptr);
-    // The values of `attributes` (positions, see ObjectModel) of the records the request would
-    // fetch, in the same order: the same answer as reading them off the fetched objects, but
-    // while this context holds no unsaved change of the entity the rows are read straight from
-    // the store and no object is made. Fails (no rows) as a fetch fails, or for a position the
-    // entity lacks.
-    ValueTable fetchValues(const FetchRequest& request, const std::vector<std::size_t>& attributes,
-                           std::string* error = nullptr);
+    // Hands `row` the ID and the values of `attributes` (positions, see ObjectModel) of each
+    // record the request would fetch, in the same order: the same answer as reading them off
+    // the fetched objects, but while this context holds no unsaved change of the entity the
+    // rows are read straight from the store and no object is made. False (the reason in
+    // `error`) when the fetch fails, or for a position the entity lacks; rows handed over before
+    // a failure stand.
+    bool fetchValues(const FetchRequest& request, const std::vector<std::size_t>& attributes,
+                     const std::function<void(std::int64_t objectID, ValueRow values)>& row,
+                     std::string* error = nullptr);
 
     // The object for a record ID: the registered one, else read from the store; nothing when
     // there is no such record or it is deleted in this context.

@@ -19,9 +19,11 @@ double timeOf(const SMGPSPoint& sample) {
     return sample.location.timestamp.timeIntervalSince1970();
 }
 
+// As recorded: by capture time, samples of one instant in the order they were made.
 std::vector<SMGPSPoint> inTimeOrder(std::vector<SMGPSPoint> samples) {
-    std::stable_sort(samples.begin(), samples.end(),
-                     [](const auto& a, const auto& b) { return timeOf(a) < timeOf(b); });
+    std::sort(samples.begin(), samples.end(), [](const auto& a, const auto& b) {
+        return timeOf(a) != timeOf(b) ? timeOf(a) < timeOf(b) : a.objectID < b.objectID;
+    });
     return samples;
 }
 
@@ -32,11 +34,11 @@ std::vector<std::vector<SMGPSPoint>> stretches(const SMActivity& activity) {
     SMActivityDAO dao;
     std::vector<std::vector<SMGPSPoint>> all;
     for (const auto& segment : activity.timedSegments()) {
-        auto samples = inTimeOrder(dao.getGPSPointsOfTimedSegment(*segment));
+        auto samples = inTimeOrder(dao.getOrderGPSPointsOfTimedSegment(*segment));
         if (!samples.empty()) all.push_back(std::move(samples));
     }
     if (all.empty()) {
-        auto samples = inTimeOrder(dao.getGPSPointsOfActivity(activity));
+        auto samples = inTimeOrder(dao.getOrderGPSPointsOfActivity(activity));
         if (!samples.empty()) all.push_back(std::move(samples));
     }
     std::stable_sort(all.begin(), all.end(), [](const auto& a, const auto& b) {

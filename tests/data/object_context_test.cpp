@@ -312,30 +312,41 @@ TEST_F(ObjectContextTest, ValuesWithoutObjectsAnswerAsTheFetchDoes) {
                                      Predicate::where("activity", Comparison::Equal, mine),
                                      {{"timecaptured", true}}};
     const std::vector<std::size_t> columns = {SMGPSData::kTimecaptured, SMGPSData::kDistance};
-    // Each row as "time:distance", absent values as "-".
-    const auto rowsOf = [](const data::ValueTable& table) {
-        std::vector<std::string> rows;
-        for (std::size_t row = 0; row < table.rows(); ++row) {
-            std::string text;
-            for (std::size_t column = 0; column < table.width; ++column) {
-                const auto& value = table.at(row, column);
-                text += (column ? ":" : "") +
-                        (data::isNull(value) ? "-" : std::to_string(data::realOf(value)));
-            }
-            rows.push_back(text);
+    // Each row as "time:distance", absent values as "-"; the records' IDs beside.
+    struct Rows {
+        std::vector<std::string> texts;
+        std::vector<std::int64_t> ids;
+    };
+    const auto take = [](Rows& rows, std::int64_t id, data::ValueRow values) {
+        std::string text;
+        for (const auto& value : values) {
+            text += (text.empty() ? "" : ":") +
+                    (data::isNull(value) ? "-" : std::to_string(data::realOf(value)));
         }
+        rows.texts.push_back(text);
+        rows.ids.push_back(id);
+    };
+    const auto rowsOf = [&](data::ObjectContext& context) {
+        Rows rows;
+        EXPECT_TRUE(context.fetchValues(request, columns,
+                                        [&](auto id, auto values) { take(rows, id, values); }));
         return rows;
     };
     const auto rowsOfObjects = [&](data::ObjectContext& context) {
-        data::ValueTable table{columns.size(), {}};
+        Rows rows;
         for (const auto& object : context.executeFetchRequest(request)) {
-            for (const std::size_t column : columns) table.cells.push_back(object->valueAt(column));
+            std::vector<data::Value> values;
+            for (const std::size_t column : columns) values.push_back(object->valueAt(column));
+            take(rows, object->objectID(), values);
         }
-        return rowsOf(table);
+        return rows;
     };
     const auto check = [&](const std::vector<std::string>& expected, const std::string& state) {
-        EXPECT_EQ(rowsOf(shared->fetchValues(request, columns)), expected) << state;
-        EXPECT_EQ(rowsOfObjects(*shared), expected) << state;
+        const Rows read = rowsOf(*shared);
+        const Rows fetched = rowsOfObjects(*shared);
+        EXPECT_EQ(read.texts, expected) << state;
+        EXPECT_EQ(fetched.texts, expected) << state;
+        EXPECT_EQ(read.ids, fetched.ids) << state;
         EXPECT_EQ(shared->countForFetchRequest(request), expected.size()) << state;
     };
     const std::string absent = "-:-0.100000";
@@ -345,8 +356,7 @@ TEST_F(ObjectContextTest, ValuesWithoutObjectsAnswerAsTheFetchDoes) {
 
     check({absent, row(10), row(20), row(30)}, "saved");
     auto fresh = SMCoreDataContext::createContext();
-    EXPECT_EQ(rowsOf(fresh->fetchValues(request, columns)),
-              (std::vector<std::string>{absent, row(10), row(20), row(30)}));
+    EXPECT_EQ(rowsOf(*fresh).texts, (std::vector<std::string>{absent, row(10), row(20), row(30)}));
     EXPECT_EQ(fresh->registeredObjectCount(), 0u) << "stored rows need no objects";
 
     addSample(mine, 25);
@@ -356,16 +366,16 @@ TEST_F(ObjectContextTest, ValuesWithoutObjectsAnswerAsTheFetchDoes) {
     samples[10]->setDistance(3.5);
     const std::vector<std::string> changed = {absent, row(25), row(35)};
     check(changed, "unsaved changes");
-    EXPECT_EQ(rowsOf(fresh->fetchValues(request, columns)),
-              (std::vector<std::string>{absent, row(10), row(20), row(30)}))
+    EXPECT_EQ(rowsOf(*fresh).texts, (std::vector<std::string>{absent, row(10), row(20), row(30)}))
         << "another context sees only what is stored";
 
     ASSERT_TRUE(shared->save());
     check(changed, "changes saved");
-    EXPECT_EQ(rowsOf(fresh->fetchValues(request, columns)), changed);
+    EXPECT_EQ(rowsOf(*fresh).texts, changed);
 
     std::string error;
-    EXPECT_EQ(shared->fetchValues(request, {99}, &error).rows(), 0u);
+    EXPECT_FALSE(shared->fetchValues(
+        request, {99}, [](auto, auto) {}, &error));
     EXPECT_FALSE(error.empty());
 }
 

@@ -1,4 +1,4 @@
-#include "data/value_table.h"
+#include "data/value_row.h"
 
 namespace data {
 
