@@ -1,7 +1,8 @@
 // Speed of the history screens on a large store: 1,000 activities of four types over the last
 // 200 days holding 2,000,000 samples in all (one of them 20,000), with kilometre and mile splits.
 // Measured: building the weekly and the monthly report, the personal bests of one type, opening
-// the history list, and opening the 20,000-sample activity's speed graph from a fresh context.
+// the history list, and opening the 20,000-sample activity's speed graph and its route map from a
+// fresh context.
 // Making the store takes a while, so it is made once and kept beside this program
 // (history_bench_store.sqlite); delete that file to make it again.
 
@@ -19,7 +20,9 @@
 #include "history/personal_bests.h"
 #include "history/report_logic_v2.h"
 #include "history/speed_elevation_graphs_vc.h"
+#include "maps/map_kit_vc.h"
 #include "platform/test_environment.h"
+#include "platform/ui/application.h"
 
 namespace {
 
@@ -121,6 +124,9 @@ class Store {
         for (const auto& type : dao.getActivityTypesListWithProfile(dao.getCurrentProfile()))
             if (type->label() == "Running") runningUuid = type->uuid();
         SMCoreDataContext::getSharedDataContext()->reset();
+        // The map screen reaches the application object; made now, it outlives this store, whose
+        // environment resets it at exit.
+        platform::ui::Application::shared();
     }
 
     platform::TestEnvironment environment;
@@ -198,6 +204,20 @@ void BM_OpenGraphOf20000Samples(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_OpenGraphOf20000Samples)->Unit(benchmark::kMillisecond);
+
+void BM_OpenRouteMapOf20000Samples(benchmark::State& state) {
+    auto& shared = store();
+    for (auto _ : state) {
+        freshContext(state);
+        auto map = SMMapKitVC::initVCWithActivity(
+            SMActivityDAO().findActivityByUuid(shared.longActivityUuid));
+        map->loadViewIfNeeded();
+        const auto& lines = map->routeContent().lines;
+        if (lines.size() != 1 || lines.front().size() != kLongActivitySamples)
+            state.SkipWithError("route incomplete");
+    }
+}
+BENCHMARK(BM_OpenRouteMapOf20000Samples)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

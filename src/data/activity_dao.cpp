@@ -2,6 +2,8 @@
 
 #include <unicode/unistr.h>
 
+#include <unordered_set>
+
 #include "data/new_record.h"
 #include "data/profile_dao.h"
 #include "platform/image.h"
@@ -27,6 +29,27 @@ std::string unicodeUpperCase(const std::string& text) {
     std::string upper;
     icu::UnicodeString::fromUTF8(text).toUpper().toUTF8String(upper);
     return upper;
+}
+
+const std::vector<std::size_t> kPointAttributes = {
+    SMGPSData::kLatitude,         SMGPSData::kLongitude,
+    SMGPSData::kAltitude,         SMGPSData::kHorizontalAccuracy,
+    SMGPSData::kVerticalAccuracy, SMGPSData::kTimecaptured,
+    data::kCreatedTime,           SMGPSData::kDistance,
+};
+
+std::vector<SMGPSPoint> pointsOf(const data::FetchRequest& request) {
+    std::vector<SMGPSPoint> points;
+    context()->fetchValues(
+        request, kPointAttributes, [&](std::int64_t objectID, data::ValueRow values) {
+            const auto value = [&](std::size_t column) { return data::realOf(values[column]); };
+            points.push_back(
+                {objectID,
+                 {value(0), value(1), value(2), value(3), value(4), platform::Date(value(5))},
+                 platform::Date(value(6)),
+                 value(7)});
+        });
+    return points;
 }
 
 Predicate notDeletedOf(const std::shared_ptr<SMProfile>& profile) {
@@ -297,6 +320,48 @@ std::vector<std::shared_ptr<SMGPSData>> SMActivityDAO::getOrderGPSDataForTimedSe
     const auto predicate = Predicate::where("timedSegment", Comparison::Equal, timedSegment)
                                .andWhere("timecaptured", Comparison::Less, currentTime);
     return context()->fetch<SMGPSData>(predicate, {{"timecaptured", ascending}});
+}
+
+std::vector<SMGPSPoint> SMActivityDAO::getOrderGPSPointsForActivity(
+    const std::shared_ptr<SMActivity>& activity, bool ascending) {
+    return pointsOf({SMGPSData::kEntity,
+                     Predicate::where("activity", Comparison::Equal, activity),
+                     {{"timecaptured", ascending}}});
+}
+
+std::vector<SMGPSPoint> SMActivityDAO::getOrderGPSPointsOfTimedSegment(
+    const SMTimedSegment& timedSegment) {
+    if (!timedSegment.managedObjectContext()) return {};
+    return pointsOf({SMGPSData::kEntity,
+                     Predicate::where("timedSegment", Comparison::Equal, timedSegment.objectID()),
+                     {{"timecaptured", true}}});
+}
+
+std::vector<SMGPSPoint> SMActivityDAO::getOrderGPSPointsOfActivity(const SMActivity& activity) {
+    if (!activity.managedObjectContext()) return {};
+    return pointsOf({SMGPSData::kEntity,
+                     Predicate::where("activity", Comparison::Equal, activity.objectID()),
+                     {{"timecaptured", true}}});
+}
+
+std::unordered_map<std::int64_t, std::vector<SMSplitTime>> SMActivityDAO::getSplitTimesOfActivities(
+    const std::vector<std::shared_ptr<SMActivity>>& activities) {
+    std::unordered_map<std::int64_t, std::vector<SMSplitTime>> times;
+    std::unordered_set<std::int64_t> wanted;
+    for (const auto& activity : activities) wanted.insert(activity->objectID());
+    // All splits in one read: a query per activity costs more than the rows of the others.
+    context()->fetchValues(
+        {SMSplits::kEntity, {}, {}},
+        {SMSplits::kParentActivity, SMSplits::kDistance, SMSplits::kDistanceUnit,
+         SMSplits::kDuration, data::kDeleted},
+        [&](std::int64_t, data::ValueRow values) {
+            if (data::isNull(values[0])) return;
+            const std::int64_t parent = data::integerOf(values[0]);
+            if (!wanted.count(parent)) return;
+            times[parent].push_back({data::integerOf(values[1]), data::integerOf(values[2]),
+                                     data::integerOf(values[3]), data::integerOf(values[4]) != 0});
+        });
+    return times;
 }
 
 std::vector<std::shared_ptr<SMPhoto>> SMActivityDAO::getPhotosForActivity(

@@ -1,16 +1,20 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "data/activity.h"
 #include "data/activity_meta.h"
 #include "data/activity_type.h"
 #include "data/gps_data.h"
+#include "data/gps_point.h"
 #include "data/photo.h"
 #include "data/profile.h"
+#include "data/split_time.h"
 #include "data/splits.h"
 #include "data/timed_segment.h"
 #include "platform/date.h"
@@ -22,7 +26,7 @@
 // thread. "Saves" means the context is saved at once; a failed save keeps the records in the
 // context for the next one. Fetch failures give empty results.
 class SMActivityDAO {
-public:
+  public:
     static constexpr int kPhotoMaxSide = 600;
     static constexpr const char* kUserCommentsMetaName = "userComments";
     // Key-value entries the activity-type editor leaves for a rename.
@@ -131,6 +135,19 @@ public:
     std::vector<std::shared_ptr<SMGPSData>> getOrderGPSDataForTimedSegment(
         const std::shared_ptr<SMTimedSegment>& timedSegment, bool ascending,
         platform::Date currentTime);
+    // The values of samples and splits without their records, for reading whole tracks and the
+    // splits of many activities (pending changes included, as in the fetches above):
+    // the activity's samples in capture order;
+    std::vector<SMGPSPoint> getOrderGPSPointsForActivity(
+        const std::shared_ptr<SMActivity>& activity, bool ascending);
+    // the samples of the segment, or of the activity, in capture order (ties in the store's
+    // order); none for a record of no context;
+    std::vector<SMGPSPoint> getOrderGPSPointsOfTimedSegment(const SMTimedSegment& timedSegment);
+    std::vector<SMGPSPoint> getOrderGPSPointsOfActivity(const SMActivity& activity);
+    // the splits of each of these activities (soft-deleted ones too), by activity object ID, in
+    // one read.
+    std::unordered_map<std::int64_t, std::vector<SMSplitTime>> getSplitTimesOfActivities(
+        const std::vector<std::shared_ptr<SMActivity>>& activities);
     std::vector<std::shared_ptr<SMPhoto>> getPhotosForActivity(
         const std::shared_ptr<SMActivity>& activity);
     // The notes of any activity named `name` that hold `value`.

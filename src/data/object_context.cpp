@@ -291,19 +291,91 @@ std::vector<std::shared_ptr<ManagedObject>> ObjectContext::executeFetchRequest(
 }
 
 std::size_t ObjectContext::countForFetchRequest(const FetchRequest& request, std::string* error) {
-    return executeFetchRequest(request, error).size();
+    processPendingMerges();
+    auto resolved = resolveRequest(request, error);
+    if (!resolved) return 0;
+    if (hasPendingChangesOf(resolved->entity->kind)) return fetchResolved(*resolved, error).size();
+    if (!ensureConnection(error)) return 0;
+    try {
+        std::vector<const Value*> parameters;
+        auto& query = statement("SELECT COUNT(*) FROM " + quoted(resolved->entity->name) +
+                                whereClause(*resolved, parameters));
+        Query::Reset guard{query};
+        bindParameters(query, parameters);
+        return query.step() ? static_cast<std::size_t>(query.integer(0)) : 0;
+    } catch (const std::exception& exception) {
+        const std::string reason = noteFailure(exception);
+        if (error) *error = reason;
+        return 0;
+    }
+}
+
+bool ObjectContext::fetchValues(const FetchRequest& request,
+                                const std::vector<std::size_t>& attributes,
+                                const std::function<void(std::int64_t, ValueRow)>& row,
+                                std::string* error) {
+    processPendingMerges();
+    auto resolved = resolveRequest(request, error);
+    if (!resolved) return false;
+    const auto& entity = *resolved->entity;
+    for (const std::size_t attribute : attributes) {
+        if (attribute < entity.attributes.size()) continue;
+        if (error) *error = entity.name + " has no attribute at " + std::to_string(attribute);
+        return false;
+    }
+    std::vector<Value> values(attributes.size());
+    // Unsaved changes are overlaid only by a fetch: the objects answer then.
+    if (hasPendingChangesOf(entity.kind)) {
+        std::string reason;
+        const auto objects = fetchResolved(*resolved, &reason);
+        if (!reason.empty()) {
+            if (error) *error = reason;
+            return false;
+        }
+        for (const auto& object : objects) {
+            for (std::size_t column = 0; column < attributes.size(); ++column)
+                values[column] = object->valueAt(attributes[column]);
+            row(object->objectID(), values);
+        }
+        return true;
+    }
+    if (!ensureConnection(error)) return false;
+    try {
+        std::string columns = "id";
+        for (const std::size_t attribute : attributes)
+            columns += ", " + quoted(entity.attributes[attribute].name);
+        std::vector<const Value*> parameters;
+        auto& query = statement("SELECT " + columns + " FROM " + quoted(entity.name) +
+                                whereClause(*resolved, parameters) + orderByClause(*resolved));
+        Query::Reset guard{query};
+        bindParameters(query, parameters);
+        while (query.step()) {
+            for (std::size_t column = 0; column < attributes.size(); ++column) {
+                values[column] = query.value(static_cast<int>(column) + 1,
+                                             entity.attributeTypes[attributes[column]]);
+            }
+            row(query.integer(0), values);
+        }
+        return true;
+    } catch (const std::exception& exception) {
+        const std::string reason = noteFailure(exception);
+        if (error) *error = reason;
+        return false;
+    }
+}
+
+bool ObjectContext::hasPendingChangesOf(EntityKind entity) const {
+    const auto ofEntity = [entity](const auto& object) { return object->entityKind() == entity; };
+    return std::any_of(inserted_.begin(), inserted_.end(), ofEntity) ||
+           std::any_of(updated_.begin(), updated_.end(), ofEntity) ||
+           std::any_of(deleted_.begin(), deleted_.end(), ofEntity);
 }
 
 const std::vector<std::shared_ptr<ManagedObject>>& ObjectContext::storedMatches(
     const EntityDescription& entity, const std::string& sql,
     const std::vector<const Value*>& parameters, const std::string& cacheKey) {
-    // The stored rows that match cannot change while no other connection commits (the data
-    // version says so) and this context neither saves nor drops objects (those clear the cache).
-    const std::int64_t dataVersion = connection_->dataVersion();
-    if (dataVersion != matchCacheDataVersion_) {
-        forgetStoredMatches();
-        matchCacheDataVersion_ = dataVersion;
-    }
+    // The caller has just checked the cache against the store's data version: asking SQLite
+    // again would open another read transaction for nothing.
     if (auto cached = matchCache_.find(cacheKey); cached != matchCache_.end()) {
         return cached->second;
     }
@@ -370,13 +442,19 @@ std::vector<std::shared_ptr<ManagedObject>> ObjectContext::fetchResolved(
         result.push_back(object);
     };
     try {
+        // The stored rows that match cannot change while no other connection commits (the data
+        // version says so) and this context neither saves nor drops objects (those clear the
+        // cache).
+        if (const std::int64_t version = connection_->dataVersion();
+            version != matchCacheDataVersion_) {
+            forgetStoredMatches();
+            matchCacheDataVersion_ = version;
+        }
         const std::string cacheKey = requestKey(request);
         const std::vector<std::shared_ptr<ManagedObject>>* stored = nullptr;
-        if (connection_->dataVersion() == matchCacheDataVersion_) {
-            if (auto cached = matchCache_.find(cacheKey); cached != matchCache_.end())
-                stored = &cached->second;
-        }
-        if (!stored) {
+        if (auto cached = matchCache_.find(cacheKey); cached != matchCache_.end()) {
+            stored = &cached->second;
+        } else {
             std::vector<const Value*> parameters;
             const std::string sql = whereClause(request, parameters) + orderByClause(request);
             stored = &storedMatches(entity, sql, parameters, cacheKey);

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -14,6 +15,7 @@
 #include "data/managed_object.h"
 #include "data/predicate.h"
 #include "data/store_connection.h"
+#include "data/value_row.h"
 
 namespace data {
 
@@ -90,6 +92,15 @@ class ObjectContext : public std::enable_shared_from_this<ObjectContext> {
         return result;
     }
     std::size_t countForFetchRequest(const FetchRequest& request, std::string* error = nullptr);
+    // Hands `row` the ID and the values of `attributes` (positions, see ObjectModel) of each
+    // record the request would fetch, in the same order: the same answer as reading them off
+    // the fetched objects, but while this context holds no unsaved change of the entity the
+    // rows are read straight from the store and no object is made. False (the reason in
+    // `error`) when the fetch fails, or for a position the entity lacks; rows handed over before
+    // a failure stand.
+    bool fetchValues(const FetchRequest& request, const std::vector<std::size_t>& attributes,
+                     const std::function<void(std::int64_t objectID, ValueRow values)>& row,
+                     std::string* error = nullptr);
 
     // The object for a record ID: the registered one, else read from the store; nothing when
     // there is no such record or it is deleted in this context.
@@ -152,6 +163,8 @@ class ObjectContext : public std::enable_shared_from_this<ObjectContext> {
         const EntityDescription& entity, const std::string& sql,
         const std::vector<const Value*>& parameters, const std::string& cacheKey);
     void forgetStoredMatches();
+    // Whether an inserted, updated or deleted object of the entity waits for the next save.
+    bool hasPendingChangesOf(EntityKind entity) const;
     std::vector<std::shared_ptr<ManagedObject>> fetchResolved(const ResolvedRequest& request,
                                                               std::string* error);
     bool writeChanges(std::string* error);

@@ -114,6 +114,23 @@ sqlite3_value* Query::value(int column) const {
     return sqlite3_column_value(statement_, column);
 }
 
+Value Query::value(int column, AttributeType type) const {
+    sqlite3_value* stored = value(column);
+    if (sqlite3_value_type(stored) == SQLITE_NULL) return Value();
+    switch (storedKind(type)) {
+        case StoredKind::Integer:
+            return Value(static_cast<std::int64_t>(sqlite3_value_int64(stored)));
+        case StoredKind::Real:
+            return Value(sqlite3_value_double(stored));
+        case StoredKind::Text: {
+            const auto* bytes = static_cast<const char*>(sqlite3_value_blob(stored));
+            const auto size = static_cast<std::size_t>(sqlite3_value_bytes(stored));
+            return Value(bytes ? std::string(bytes, size) : std::string());
+        }
+    }
+    return Value();
+}
+
 Query::Reset::~Reset() {
     sqlite3_reset(query.statement_);
     sqlite3_clear_bindings(query.statement_);

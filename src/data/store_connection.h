@@ -64,6 +64,9 @@ class Query {
     std::int64_t integer(int column) const;
     // The column of the current row as SQLite holds it; valid until the next step.
     sqlite3_value* value(int column) const;
+    // The column of the current row in the kind an attribute of `type` stores (absent for NULL),
+    // converted as a record read from the store converts it.
+    Value value(int column, AttributeType type) const;
     // Makes the statement ready for its next use, whatever path leaves the block.
     struct Reset {
         Query& query;

@@ -101,9 +101,11 @@ void configureConnection(SQLite::Database& database) {
     // With write-ahead logging a killed process loses nothing committed; a power cut may lose
     // the last commits but never corrupts the file.
     database.exec("PRAGMA synchronous = NORMAL");
-    // Whole tracks are read at once: keep them in memory rather than copying pages in again.
-    database.exec("PRAGMA cache_size = -16384");
-    database.exec("PRAGMA mmap_size = 268435456");
+    // Pages are read through a small cache and not mapped: a whole track read at once would
+    // otherwise stay resident as mapped or cached pages beside the records made from it, and
+    // the system's file cache serves pages read again about as fast.
+    database.exec("PRAGMA cache_size = -2048");
+    database.exec("PRAGMA mmap_size = 0");
 }
 
 bool prepareSchema(SQLite::Database& database, std::string* error) {

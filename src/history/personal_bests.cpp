@@ -3,7 +3,6 @@
 #include <map>
 
 #include "data/activity_dao.h"
-#include "data/splits.h"
 #include "data/unit.h"
 
 namespace {
@@ -16,12 +15,12 @@ struct CandidateTimes {
     std::vector<double> cumulative;
 };
 
-CandidateTimes timesOf(SMActivityDAO& dao, const std::shared_ptr<SMActivity>& activity,
-                       int distanceUnit) {
+CandidateTimes timesOf(const std::shared_ptr<SMActivity>& activity,
+                       const std::vector<SMSplitTime>& splits, int distanceUnit) {
     std::map<std::int64_t, std::vector<std::int64_t>> durationsByOrdinal;
-    for (const auto& split : dao.getOrderedSMSplitsWithActivity(activity, true)) {
-        if (split->deleted() || split->distanceUnit() != distanceUnit) continue;
-        durationsByOrdinal[split->distance()].push_back(split->duration());
+    for (const auto& split : splits) {
+        if (split.deleted || split.distanceUnit != distanceUnit) continue;
+        durationsByOrdinal[split.distance].push_back(split.duration);
     }
     CandidateTimes times{activity, {}};
     double total = 0;
@@ -40,11 +39,19 @@ std::vector<CandidateTimes> candidates(const std::shared_ptr<SMActivityType>& ac
     std::vector<CandidateTimes> result;
     if (!activityType && !raceAgainst) return result;
     SMActivityDAO dao;
-    const int unit = SMUnit::getCurrentDistanceUnit();
+    std::vector<std::shared_ptr<SMActivity>> chosen;
     for (const auto& activity : dao.getActivitiesListWithError(nullptr, false)) {
         const bool candidate = raceAgainst ? activity->raceAgainstTrack() == raceAgainst
                                            : activity->activityType() == activityType;
-        if (candidate) result.push_back(timesOf(dao, activity, unit));
+        if (candidate) chosen.push_back(activity);
+    }
+    // The splits of every candidate in one read rather than one read per candidate.
+    const auto splits = dao.getSplitTimesOfActivities(chosen);
+    const int unit = SMUnit::getCurrentDistanceUnit();
+    const std::vector<SMSplitTime> none;
+    for (const auto& activity : chosen) {
+        const auto found = splits.find(activity->objectID());
+        result.push_back(timesOf(activity, found == splits.end() ? none : found->second, unit));
     }
     return result;
 }

@@ -50,7 +50,7 @@ void SMSpeedElevationGraphsVC::viewWillDisappear() {
 
 void SMSpeedElevationGraphsVC::loadData() {
     loadTimer_.reset();
-    gpsDataArray_ = SMActivityDAO().getOrderGPSDataForActivity(selectedActivity_, true);
+    gpsDataArray_ = SMActivityDAO().getOrderGPSPointsForActivity(selectedActivity_, true);
     dataLoaded_ = true;
     showChart();
 }

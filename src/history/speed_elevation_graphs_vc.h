@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "data/activity.h"
-#include "data/gps_data.h"
+#include "data/gps_point.h"
 #include "history/speed_pace_series.h"
 #include "platform/run_loop.h"
 #include "platform/ui/chart_view.h"
@@ -31,7 +31,7 @@ class SMSpeedElevationGraphsVC : public platform::ui::ViewController {
     explicit SMSpeedElevationGraphsVC(std::shared_ptr<SMActivity> selectedActivity);
 
     const std::shared_ptr<SMActivity>& selectedActivity() const { return selectedActivity_; }
-    const std::vector<std::shared_ptr<SMGPSData>>& gpsDataArray() const { return gpsDataArray_; }
+    const std::vector<SMGPSPoint>& gpsDataArray() const { return gpsDataArray_; }
     // 0 or 1 speed, 2 pace.
     int reportType() const { return reportType_; }
     bool dataLoaded() const { return dataLoaded_; }
@@ -60,7 +60,7 @@ class SMSpeedElevationGraphsVC : public platform::ui::ViewController {
     SMSpeedPaceSeries series() const;
 
     std::shared_ptr<SMActivity> selectedActivity_;
-    std::vector<std::shared_ptr<SMGPSData>> gpsDataArray_;
+    std::vector<SMGPSPoint> gpsDataArray_;
     int reportType_ = 0;
     bool dataLoaded_ = false;
     std::shared_ptr<platform::ui::SegmentedView> segments_;

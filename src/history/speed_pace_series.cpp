@@ -17,8 +17,8 @@ double SMSpeedPaceSeries::paceFromSpeed(double speed) {
     return std::round((60 / speed) * 60);
 }
 
-SMSpeedPaceSeries SMSpeedPaceSeries::fromSamples(
-    const std::vector<std::shared_ptr<SMGPSData>>& samples, int kind, int distanceUnit) {
+SMSpeedPaceSeries SMSpeedPaceSeries::fromSamples(const std::vector<SMGPSPoint>& samples, int kind,
+                                                 int distanceUnit) {
     SMSpeedPaceSeries series;
     series.values.reserve(samples.size());
     series.elapsed.reserve(samples.size());
@@ -28,11 +28,10 @@ SMSpeedPaceSeries SMSpeedPaceSeries::fromSamples(
     for (std::size_t i = 0; i < samples.size(); ++i) {
         double value = 0;
         if (i > 0) {
-            const auto previous = samples[i - 1]->createdTime().value_or(platform::Date());
-            const auto current = samples[i]->createdTime().value_or(platform::Date());
-            const double seconds = current.timeIntervalSinceDate(previous);
+            const double seconds =
+                samples[i].createdTime.timeIntervalSinceDate(samples[i - 1].createdTime);
             const float metresPerSecond =
-                static_cast<float>(samples[i]->distance()) / static_cast<float>(seconds);
+                static_cast<float>(samples[i].distance) / static_cast<float>(seconds);
             elapsed += seconds;
             value = finiteOrZero(metresPerSecond * factor);
         }

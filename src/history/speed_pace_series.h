@@ -1,10 +1,9 @@
 #pragma once
 
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "data/gps_data.h"
+#include "data/gps_point.h"
 
 // The speed or pace of an activity over its time, one point per stored sample: the speed from
 // the metres a sample records and the seconds since the sample before it (by creation time), in
@@ -18,8 +17,8 @@ struct SMSpeedPaceSeries {
     std::vector<double> elapsed;
 
     // `samples` in capture order; `distanceUnit` 1 kilometres, 0 miles.
-    static SMSpeedPaceSeries fromSamples(const std::vector<std::shared_ptr<SMGPSData>>& samples,
-                                         int kind, int distanceUnit);
+    static SMSpeedPaceSeries fromSamples(const std::vector<SMGPSPoint>& samples, int kind,
+                                         int distanceUnit);
     // Seconds per unit at `speed` units per hour, to the nearest second.
     static double paceFromSpeed(double speed);
 };

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "data/activity.h"
+#include "data/activity_dao.h"
 #include "data/gps_data.h"
 #include "data/photo.h"
 #include "data/timed_segment.h"
@@ -14,29 +15,30 @@ namespace {
 using platform::ui::Coordinate;
 using platform::ui::MapMarker;
 
-double timeOf(const std::shared_ptr<SMGPSData>& sample) {
-    const auto time = sample->timecaptured();
-    return time ? time->timeIntervalSince1970() : 0;
+double timeOf(const SMGPSPoint& sample) {
+    return sample.location.timestamp.timeIntervalSince1970();
 }
 
-std::vector<std::shared_ptr<SMGPSData>> inTimeOrder(
-    std::vector<std::shared_ptr<SMGPSData>> samples) {
-    std::stable_sort(samples.begin(), samples.end(),
-                     [](const auto& a, const auto& b) { return timeOf(a) < timeOf(b); });
+// As recorded: by capture time, samples of one instant in the order they were made.
+std::vector<SMGPSPoint> inTimeOrder(std::vector<SMGPSPoint> samples) {
+    std::sort(samples.begin(), samples.end(), [](const auto& a, const auto& b) {
+        return timeOf(a) != timeOf(b) ? timeOf(a) < timeOf(b) : a.objectID < b.objectID;
+    });
     return samples;
 }
 
 // One list of samples per timed segment, in the order they were recorded; an activity without
-// segments (entered or imported that way) is one list.
-std::vector<std::vector<std::shared_ptr<SMGPSData>>> stretches(const SMActivity& activity) {
-    auto segments = activity.timedSegments();
-    std::vector<std::vector<std::shared_ptr<SMGPSData>>> all;
-    for (const auto& segment : segments) {
-        auto samples = inTimeOrder(segment->GPSData());
+// segments (entered or imported that way) is one list. Only the values are read: a long track
+// holds tens of thousands of samples.
+std::vector<std::vector<SMGPSPoint>> stretches(const SMActivity& activity) {
+    SMActivityDAO dao;
+    std::vector<std::vector<SMGPSPoint>> all;
+    for (const auto& segment : activity.timedSegments()) {
+        auto samples = inTimeOrder(dao.getOrderGPSPointsOfTimedSegment(*segment));
         if (!samples.empty()) all.push_back(std::move(samples));
     }
     if (all.empty()) {
-        auto samples = inTimeOrder(activity.GPSData());
+        auto samples = inTimeOrder(dao.getOrderGPSPointsOfActivity(activity));
         if (!samples.empty()) all.push_back(std::move(samples));
     }
     std::stable_sort(all.begin(), all.end(), [](const auto& a, const auto& b) {
@@ -105,8 +107,7 @@ SMRouteContent SMRouteContentBuilder::routeOfActivity(const SMActivity& activity
     for (const auto& stretch : stretches(activity)) {
         std::vector<platform::Location> line;
         for (const auto& sample : stretch) {
-            const auto fix = sample->getCLLocation();
-            if (fix.hasValidCoordinate()) line.push_back(fix);
+            if (sample.location.hasValidCoordinate()) line.push_back(sample.location);
         }
         if (line.empty()) continue;
         std::vector<Coordinate> points;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <condition_variable>
+#include <map>
 #include <mutex>
 #include <thread>
 
@@ -130,10 +131,12 @@ TEST_F(ObjectContextTest, RepeatedFetchSeesEveryChangeOfTheStore) {
 
     {
         SQLite::Database outsider(storeFile().string(), SQLite::OPEN_READWRITE);
-        outsider.exec("UPDATE \"SMActivity\" SET \"label\" = 'renamed', \"startTime\" = 50, "
-                      "z_version = z_version + 1 WHERE \"label\" = 'second'");
+        outsider.exec(
+            "UPDATE \"SMActivity\" SET \"label\" = 'renamed', \"startTime\" = 50, "
+            "z_version = z_version + 1 WHERE \"label\" = 'second'");
     }
-    EXPECT_EQ(all(), (std::vector<std::string>{"renamed", "first"})) << "written by another connection";
+    EXPECT_EQ(all(), (std::vector<std::string>{"renamed", "first"}))
+        << "written by another connection";
 
     shared->deleteObject(second);
     EXPECT_EQ(all(), (std::vector<std::string>{"first"})) << "pending delete";
@@ -282,6 +285,98 @@ TEST_F(ObjectContextTest, RepeatedRequestsKeepTheirOwnAnswers) {
             EXPECT_EQ(uuids, expected) << "round " << round << ", first expected " << expected[0];
         }
     }
+}
+
+// Values read without objects must be the fetch's answer in every state of the context: from the
+// file alone, with unsaved inserts, changes that move a record out of the match or along the
+// order and deletes, and after those are saved; records of other activities never join in.
+TEST_F(ObjectContextTest, ValuesWithoutObjectsAnswerAsTheFetchDoes) {
+    auto shared = context();
+    auto mine = insertActivity(*shared, "mine", 1);
+    auto other = insertActivity(*shared, "other", 2);
+    std::map<double, std::shared_ptr<SMGPSData>> samples;
+    const auto addSample = [&](const std::shared_ptr<SMActivity>& activity,
+                               std::optional<double> seconds) {
+        auto sample = shared->insertNewObject<SMGPSData>();
+        sample->setActivity(activity);
+        sample->setTimecaptured(seconds ? std::optional(platform::Date(*seconds)) : std::nullopt);
+        sample->setDistance(seconds.value_or(-1) / 10);
+        if (seconds) samples[*seconds] = sample;
+    };
+    for (const double seconds : {30.0, 10.0, 20.0}) addSample(mine, seconds);
+    addSample(mine, std::nullopt);
+    addSample(other, 15);
+    ASSERT_TRUE(shared->save());
+
+    const data::FetchRequest request{SMGPSData::kEntity,
+                                     Predicate::where("activity", Comparison::Equal, mine),
+                                     {{"timecaptured", true}}};
+    const std::vector<std::size_t> columns = {SMGPSData::kTimecaptured, SMGPSData::kDistance};
+    // Each row as "time:distance", absent values as "-"; the records' IDs beside.
+    struct Rows {
+        std::vector<std::string> texts;
+        std::vector<std::int64_t> ids;
+    };
+    const auto take = [](Rows& rows, std::int64_t id, data::ValueRow values) {
+        std::string text;
+        for (const auto& value : values) {
+            text += (text.empty() ? "" : ":") +
+                    (data::isNull(value) ? "-" : std::to_string(data::realOf(value)));
+        }
+        rows.texts.push_back(text);
+        rows.ids.push_back(id);
+    };
+    const auto rowsOf = [&](data::ObjectContext& context) {
+        Rows rows;
+        EXPECT_TRUE(context.fetchValues(request, columns,
+                                        [&](auto id, auto values) { take(rows, id, values); }));
+        return rows;
+    };
+    const auto rowsOfObjects = [&](data::ObjectContext& context) {
+        Rows rows;
+        for (const auto& object : context.executeFetchRequest(request)) {
+            std::vector<data::Value> values;
+            for (const std::size_t column : columns) values.push_back(object->valueAt(column));
+            take(rows, object->objectID(), values);
+        }
+        return rows;
+    };
+    const auto check = [&](const std::vector<std::string>& expected, const std::string& state) {
+        const Rows read = rowsOf(*shared);
+        const Rows fetched = rowsOfObjects(*shared);
+        EXPECT_EQ(read.texts, expected) << state;
+        EXPECT_EQ(fetched.texts, expected) << state;
+        EXPECT_EQ(read.ids, fetched.ids) << state;
+        EXPECT_EQ(shared->countForFetchRequest(request), expected.size()) << state;
+    };
+    const std::string absent = "-:-0.100000";
+    const auto row = [](double seconds) {
+        return std::to_string(seconds) + ":" + std::to_string(seconds / 10);
+    };
+
+    check({absent, row(10), row(20), row(30)}, "saved");
+    auto fresh = SMCoreDataContext::createContext();
+    EXPECT_EQ(rowsOf(*fresh).texts, (std::vector<std::string>{absent, row(10), row(20), row(30)}));
+    EXPECT_EQ(fresh->registeredObjectCount(), 0u) << "stored rows need no objects";
+
+    addSample(mine, 25);
+    shared->deleteObject(samples[20]);
+    samples[30]->setActivity(other);
+    samples[10]->setTimecaptured(platform::Date(35));
+    samples[10]->setDistance(3.5);
+    const std::vector<std::string> changed = {absent, row(25), row(35)};
+    check(changed, "unsaved changes");
+    EXPECT_EQ(rowsOf(*fresh).texts, (std::vector<std::string>{absent, row(10), row(20), row(30)}))
+        << "another context sees only what is stored";
+
+    ASSERT_TRUE(shared->save());
+    check(changed, "changes saved");
+    EXPECT_EQ(rowsOf(*fresh).texts, changed);
+
+    std::string error;
+    EXPECT_FALSE(shared->fetchValues(
+        request, {99}, [](auto, auto) {}, &error));
+    EXPECT_FALSE(error.empty());
 }
 
 TEST_F(ObjectContextTest, UnknownAttributeIsAnErrorNotACrash) {

@@ -66,7 +66,7 @@ TEST_F(GraphTest, SpeedAndPacePerSample) {
     for (const auto& c : cases) {
         setDistanceUnit(c.unit);
         SMActivityDAO dao;
-        const auto samples = dao.getOrderGPSDataForActivity(activityWith(c.samples), true);
+        const auto samples = dao.getOrderGPSPointsForActivity(activityWith(c.samples), true);
         const auto speed =
             SMSpeedPaceSeries::fromSamples(samples, SMSpeedPaceSeries::kSpeed, c.unit);
         const auto pace = SMSpeedPaceSeries::fromSamples(samples, SMSpeedPaceSeries::kPace, c.unit);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "data/gps_data.h"
 #include "maps/map_kit_vc.h"
 #include "maps/route_content.h"
@@ -103,20 +105,29 @@ TEST_F(RouteContentTest, PhotosAreMarkedWhereTheyWereTakenAndARecordingHasNoEndY
     EXPECT_TRUE(markersOfKind(live, "end").empty());
 }
 
+// Samples of one instant keep the order they were made in; one not saved yet is drawn too.
 TEST_F(RouteContentTest, SamplesStoredOutOfOrderAreDrawnInTheOrderTheyWereTaken) {
     auto activity = dao.addActivityWithStartTime(environment.clock().now(), type);
     auto segment = dao.addTimedSegmentWithStartTime(environment.clock().now(), activity);
     const auto now = environment.clock().now();
-    for (double seconds : {20.0, 0.0, 10.0}) {
+    // Seconds after the start, metres north.
+    for (const auto& [seconds, north] :
+         std::vector<std::pair<double, double>>{{20, 200}, {0, 0}, {10, 100}, {10, 150}}) {
         dao.addGPSDataToActivity(
             activity, segment,
-            testing_support::placeAt({seconds * 10}, now.dateByAddingTimeInterval(seconds)), 0);
+            testing_support::placeAt({north}, now.dateByAddingTimeInterval(seconds)), 0);
     }
-    const auto content = SMRouteContentBuilder::routeOfActivity(*activity, 1, true);
-    ASSERT_EQ(content.lines.size(), 1u);
-    ASSERT_EQ(content.lines[0].size(), 3u);
-    EXPECT_LT(content.lines[0][0].latitude, content.lines[0][1].latitude);
-    EXPECT_LT(content.lines[0][1].latitude, content.lines[0][2].latitude);
+    dao.newGPSDataForActivity(activity, segment,
+                              testing_support::placeAt({50}, now.dateByAddingTimeInterval(5)), 0);
+    for (const bool saved : {false, true}) {
+        if (saved) dao.saveUpdates();
+        const auto content = SMRouteContentBuilder::routeOfActivity(*activity, 1, true);
+        ASSERT_EQ(content.lines.size(), 1u);
+        std::vector<double> norths;
+        for (const auto& point : content.lines[0])
+            norths.push_back(std::round((point.latitude - 52.0) * 111'250.0));
+        EXPECT_EQ(norths, (std::vector<double>{0, 50, 100, 150, 200})) << "saved " << saved;
+    }
 }
 
 TEST_F(RouteContentTest, TheRouteMapShowsTheRouteOverTheChosenSourceFramedToIt) {
