@@ -52,6 +52,15 @@ std::vector<SMGPSPoint> pointsOf(const data::FetchRequest& request) {
     return points;
 }
 
+// The samples of the record their `owner` relationship names, in capture order; none for a
+// record of no context.
+std::vector<SMGPSPoint> pointsOfOwner(const char* owner, const data::ManagedObject& record) {
+    if (!record.managedObjectContext()) return {};
+    return pointsOf({SMGPSData::kEntity,
+                     Predicate::where(owner, Comparison::Equal, record.objectID()),
+                     {{"timecaptured", true}}});
+}
+
 Predicate notDeletedOf(const std::shared_ptr<SMProfile>& profile) {
     return Predicate::where("deleted", Comparison::NotEqual, true)
         .andWhere("parentProfile", Comparison::Equal, profile);
@@ -331,17 +340,11 @@ std::vector<SMGPSPoint> SMActivityDAO::getOrderGPSPointsForActivity(
 
 std::vector<SMGPSPoint> SMActivityDAO::getOrderGPSPointsOfTimedSegment(
     const SMTimedSegment& timedSegment) {
-    if (!timedSegment.managedObjectContext()) return {};
-    return pointsOf({SMGPSData::kEntity,
-                     Predicate::where("timedSegment", Comparison::Equal, timedSegment.objectID()),
-                     {{"timecaptured", true}}});
+    return pointsOfOwner("timedSegment", timedSegment);
 }
 
 std::vector<SMGPSPoint> SMActivityDAO::getOrderGPSPointsOfActivity(const SMActivity& activity) {
-    if (!activity.managedObjectContext()) return {};
-    return pointsOf({SMGPSData::kEntity,
-                     Predicate::where("activity", Comparison::Equal, activity.objectID()),
-                     {{"timecaptured", true}}});
+    return pointsOfOwner("activity", activity);
 }
 
 std::unordered_map<std::int64_t, std::vector<SMSplitTime>> SMActivityDAO::getSplitTimesOfActivities(
