@@ -26,7 +26,6 @@ struct EntitySql {
     std::string readById;
     std::string readByIds;
     std::string insert;
-    std::string update;
     std::string remove;
 };
 
@@ -39,11 +38,9 @@ const EntitySql& sqlFor(const EntityDescription& entity) {
             const std::string table = quoted(description.name);
             sql.columns = "id, z_version";
             std::string placeholders = "?, ?";
-            std::string assignments = "z_version = ?";
             for (const auto& attribute : description.attributes) {
                 sql.columns += ", " + quoted(attribute.name);
                 placeholders += ", ?";
-                assignments += ", " + quoted(attribute.name) + " = ?";
             }
             sql.readAll = std::string("SELECT ") + StoreConnection::kRowFunction + "(" +
                           sql.columns + ") FROM " + table;
@@ -53,13 +50,25 @@ const EntitySql& sqlFor(const EntityDescription& entity) {
             sql.readByIds += ")";
             sql.insert =
                 "INSERT INTO " + table + " (" + sql.columns + ") VALUES (" + placeholders + ")";
-            sql.update = "UPDATE " + table + " SET " + assignments + " WHERE id = ?";
             sql.remove = "DELETE FROM " + table + " WHERE id = ?";
             result.push_back(std::move(sql));
         }
         return result;
     }();
     return all[static_cast<std::size_t>(entity.kind)];
+}
+
+// Sets the version and only the attributes in `changed`: an index over untouched columns
+// then keeps its pages (the summary of a recording is saved every second), and a column
+// another context changed meanwhile keeps that change.
+std::string updateSql(const EntityDescription& entity, std::uint64_t changed) {
+    std::string sql = "UPDATE " + quoted(entity.name) + " SET z_version = ?";
+    for (std::size_t index = 0; index < entity.attributes.size(); ++index) {
+        if (changed & (std::uint64_t{1} << index)) {
+            sql += ", " + quoted(entity.attributes[index].name) + " = ?";
+        }
+    }
+    return sql + " WHERE id = ?";
 }
 
 // Appends a parameter value to a cache key, tagged by kind so that 1 and "1" differ.
@@ -103,7 +112,8 @@ void removeFrom(std::vector<std::shared_ptr<ManagedObject>>& list, const Managed
 ObjectContext::ObjectContext(std::shared_ptr<ObjectStore> store)
     : store_(std::move(store)),
       ownerThread_(std::this_thread::get_id()),
-      registered_(kEntityCount) {}
+      registered_(kEntityCount),
+      matchCache_(kEntityCount) {}
 
 ObjectContext::~ObjectContext() {
     for (auto& map : registered_) {
@@ -199,7 +209,7 @@ void ObjectContext::deleteRecursively(const std::shared_ptr<ManagedObject>& obje
 }
 
 void ObjectContext::forget(const std::shared_ptr<ManagedObject>& object) {
-    forgetStoredMatches();
+    forgetStoredMatchesOf(object->entityKind());
     registered_[static_cast<std::size_t>(object->entityKind())].erase(object->objectID_);
     if (object->inserted_) removeFrom(inserted_, object.get());
     if (object->updated_) removeFrom(updated_, object.get());
@@ -376,10 +386,9 @@ const std::vector<std::shared_ptr<ManagedObject>>& ObjectContext::storedMatches(
     const std::vector<const Value*>& parameters, const std::string& cacheKey) {
     // The caller has just checked the cache against the store's data version: asking SQLite
     // again would open another read transaction for nothing.
-    if (auto cached = matchCache_.find(cacheKey); cached != matchCache_.end()) {
-        return cached->second;
-    }
-    if (matchCache_.size() >= kCachedRequests) matchCache_.clear();
+    auto& cache = matchCache_[static_cast<std::size_t>(entity.kind)];
+    if (auto cached = cache.find(cacheKey); cached != cache.end()) return cached->second;
+    if (cache.size() >= kCachedRequests) cache.clear();
 
     auto& map = registered_[static_cast<std::size_t>(entity.kind)];
     std::vector<std::shared_ptr<ManagedObject>> stored;
@@ -416,11 +425,15 @@ const std::vector<std::shared_ptr<ManagedObject>>& ObjectContext::storedMatches(
             if (const auto* known = map.find(id)) stored.push_back(*known);
         }
     }
-    return matchCache_[cacheKey] = std::move(stored);
+    return cache[cacheKey] = std::move(stored);
 }
 
 void ObjectContext::forgetStoredMatches() {
-    matchCache_.clear();
+    for (auto& cache : matchCache_) cache.clear();
+}
+
+void ObjectContext::forgetStoredMatchesOf(EntityKind entity) {
+    matchCache_[static_cast<std::size_t>(entity)].clear();
 }
 
 std::vector<std::shared_ptr<ManagedObject>> ObjectContext::fetchResolved(
@@ -451,8 +464,9 @@ std::vector<std::shared_ptr<ManagedObject>> ObjectContext::fetchResolved(
             matchCacheDataVersion_ = version;
         }
         const std::string cacheKey = requestKey(request);
+        const auto& cache = matchCache_[static_cast<std::size_t>(entity.kind)];
         const std::vector<std::shared_ptr<ManagedObject>>* stored = nullptr;
-        if (auto cached = matchCache_.find(cacheKey); cached != matchCache_.end()) {
+        if (auto cached = cache.find(cacheKey); cached != cache.end()) {
             stored = &cached->second;
         } else {
             std::vector<const Value*> parameters;
@@ -516,15 +530,15 @@ bool ObjectContext::writeChanges(std::string* error) {
         }
         for (const auto& object : updated_) {
             const auto& entity = object->entity();
-            auto& update = statement(sqlFor(entity).update);
+            auto& update = statement(updateSql(entity, object->changedMask_));
             Query::Reset guard{update};
-            update.bind(1, object->version_ + 1);
-            const int count = static_cast<int>(entity.attributes.size());
-            for (int index = 0; index < count; ++index) {
-                update.bind(index + 2, entity.attributes[index].type, object->values(),
-                            static_cast<std::size_t>(index));
+            int parameter = 1;
+            update.bind(parameter++, object->version_ + 1);
+            for (std::size_t index = 0; index < entity.attributes.size(); ++index) {
+                if (!(object->changedMask_ & (std::uint64_t{1} << index))) continue;
+                update.bind(parameter++, entity.attributes[index].type, object->values(), index);
             }
-            update.bind(count + 2, object->objectID_);
+            update.bind(parameter, object->objectID_);
             update.run();
         }
         for (const auto& object : deleted_) {
@@ -555,8 +569,11 @@ bool ObjectContext::save(std::string* error) {
     };
     if (const std::string problem = store_->writeProblem(); !problem.empty()) return fail(problem);
     if (canNotify) platform::env().notifications->post(kObjectContextWillSaveNotification, this);
-    // This connection's own commits leave the data version as it was.
-    forgetStoredMatches();
+    // This connection's own commits leave the data version as it was: the matches of every
+    // kind of record the save writes are read again, those of the others still hold.
+    for (const auto* list : {&inserted_, &updated_, &deleted_}) {
+        for (const auto& object : *list) forgetStoredMatchesOf(object->entityKind());
+    }
     if (std::string reason; !writeChanges(&reason)) return fail(reason);
 
     auto info = std::make_shared<ContextDidSaveInfo>();

@@ -163,6 +163,7 @@ class ObjectContext : public std::enable_shared_from_this<ObjectContext> {
         const EntityDescription& entity, const std::string& sql,
         const std::vector<const Value*>& parameters, const std::string& cacheKey);
     void forgetStoredMatches();
+    void forgetStoredMatchesOf(EntityKind entity);
     // Whether an inserted, updated or deleted object of the entity waits for the next save.
     bool hasPendingChangesOf(EntityKind entity) const;
     std::vector<std::shared_ptr<ManagedObject>> fetchResolved(const ResolvedRequest& request,
@@ -182,9 +183,10 @@ class ObjectContext : public std::enable_shared_from_this<ObjectContext> {
     std::vector<std::shared_ptr<ManagedObject>> inserted_;
     std::vector<std::shared_ptr<ManagedObject>> updated_;
     std::vector<std::shared_ptr<ManagedObject>> deleted_;
-    // Stored matches of recent fetches, valid for one data version of the store.
+    // Stored matches of recent fetches by entity kind, valid for one data version of the store.
     static constexpr std::size_t kCachedRequests = 16;
-    std::unordered_map<std::string, std::vector<std::shared_ptr<ManagedObject>>> matchCache_;
+    using MatchCache = std::unordered_map<std::string, std::vector<std::shared_ptr<ManagedObject>>>;
+    std::vector<MatchCache> matchCache_;
     std::int64_t matchCacheDataVersion_ = -1;
 
     std::mutex mergesMutex_;

@@ -73,7 +73,11 @@ void Defaults::load() {
 
 void Defaults::set(const std::string& key, const char* type, nlohmann::json value) {
     std::lock_guard lock(mutex_);
-    values_[key] = {{"type", type}, {"value", std::move(value)}};
+    // Filled in place: the recorder sets a date ten times a second.
+    auto& entry = values_[key];
+    if (!entry.is_object()) entry = nlohmann::json::object();
+    entry["type"] = type;
+    entry["value"] = std::move(value);
 }
 
 void Defaults::setBool(const std::string& key, bool value) { set(key, "bool", value); }
@@ -136,8 +140,12 @@ std::optional<std::string> Defaults::stringForKey(const std::string& key) const 
 std::optional<Date> Defaults::dateForKey(const std::string& key) const {
     std::lock_guard lock(mutex_);
     const auto* found = entry(key);
-    if (!found || (*found)["type"] != "date" || !(*found)["value"].is_number()) return std::nullopt;
-    return Date((*found)["value"].get<double>());
+    if (!found) return std::nullopt;
+    const auto& type = (*found)["type"];
+    const auto& value = (*found)["value"];
+    if (!type.is_string() || type.get_ref<const std::string&>() != "date" || !value.is_number())
+        return std::nullopt;
+    return Date(value.get<double>());
 }
 
 std::optional<Defaults::Dictionary> Defaults::dictionaryForKey(const std::string& key) const {

@@ -112,6 +112,9 @@ SMActivityRecorder::SMActivityRecorder(SMActivityConfiguration activityConfig)
     observe(kMinimumBatteryLevelReachedNotification,
             &SMActivityRecorder::minimumBatteryLevelReached);
     observe(kIncompleteActivityStartedNotification, &SMActivityRecorder::incompleteActivityStarted);
+    observers_.push_back(notifications.addObserver(
+        data::kObjectContextDidSaveNotification,
+        [this](const platform::Notification& note) { contextSaved(note); }));
 }
 
 SMActivityRecorder::~SMActivityRecorder() {
@@ -394,6 +397,17 @@ void SMActivityRecorder::statsChanged() {
     if (lastStatisticsSave() + kSaveThrottleSeconds < seconds) {
         lastStatisticsSave() = seconds;
         activityDAO_.saveUpdates();
+    }
+}
+
+void SMActivityRecorder::contextSaved(const platform::Notification& note) {
+    // Any save of the context holding the activity leaves none of its summary unwritten (a
+    // sample's save on a fix, a pause): the statistics path need not save for another second.
+    using Info = std::shared_ptr<const data::ContextDidSaveInfo>;
+    const auto* info = std::any_cast<Info>(&note.object);
+    if (info && *info && currentActivity_ &&
+        (*info)->context == currentActivity_->managedObjectContext()) {
+        lastStatisticsSave() = now().timeIntervalSince1970();
     }
 }
 

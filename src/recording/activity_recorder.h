@@ -104,6 +104,7 @@ class SMActivityRecorder : public platform::ui::AlertViewDelegate,
     void timerNotify();
     void locationChanged();
     void statsChanged();
+    void contextSaved(const platform::Notification& note);
     void workoutComplete();
     void minimumBatteryLevelReached();
     void incompleteActivityStarted();

@@ -71,6 +71,7 @@ void ActivitySampleIndex::clear() {
     segments_.clear();
     sampleCount_ = 0;
     needsFullReading_ = false;
+    needsRefresh_ = true;
 }
 
 void ActivitySampleIndex::refresh(SMActivityDAO& dao, const std::shared_ptr<SMActivity>& activity,
@@ -89,6 +90,7 @@ void ActivitySampleIndex::refresh(SMActivityDAO& dao, const std::shared_ptr<SMAc
         for (const auto& sample : dao.getOrderGPSDataForActivity(activity, since)) take(*sample);
     }
     forgetSegmentsOtherThan(segments);
+    needsRefresh_ = false;
 }
 
 void ActivitySampleIndex::add(const SMActivity& activity, const SMGPSData& sample) {
@@ -129,10 +131,15 @@ void ActivitySampleIndex::take(const SMGPSData& sample) {
 }
 
 void ActivitySampleIndex::noteSave(const data::ContextDidSaveInfo& info) {
-    if (activityID_ == 0 || needsFullReading_) return;
     auto isSample = [](const data::SavedObject& saved) {
         return saved.entity == SMGPSData::kEntity;
     };
+    for (const auto* list : {&info.inserted, &info.updated, &info.deleted}) {
+        for (const auto& saved : *list) {
+            if (isSample(saved) || saved.entity == SMTimedSegment::kEntity) needsRefresh_ = true;
+        }
+    }
+    if (activityID_ == 0 || needsFullReading_) return;
     for (const auto& saved : info.deleted) {
         if (isSample(saved) && holds(saved.objectID)) needsFullReading_ = true;
     }

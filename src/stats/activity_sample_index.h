@@ -79,6 +79,10 @@ class ActivitySampleIndex {
     void add(const SMActivity& activity, const SMGPSData& sample);
     void clear();
 
+    // Whether a refresh may find something new: after `clear`, and after a save of this thread
+    // stored, changed or deleted samples or timed segments; a refresh clears it.
+    bool needsRefresh() const { return needsRefresh_; }
+
     // Every sample of the activity, whatever its capture time.
     std::size_t sampleCount() const { return sampleCount_; }
     // The segment's samples; nothing when none is stored for it.
@@ -98,6 +102,7 @@ class ActivitySampleIndex {
     std::unordered_map<std::int64_t, SegmentSamples> segments_;  // by segment record ID
     std::size_t sampleCount_ = 0;
     bool needsFullReading_ = false;
+    bool needsRefresh_ = true;
     std::thread::id ownerThread_ = std::this_thread::get_id();
     platform::ObserverToken saves_;
 };

@@ -99,11 +99,21 @@ void SMGeneralRealTimeMetrics::setCurrentTime(platform::Date time) {
 }
 
 void SMGeneralRealTimeMetrics::triggerRecalculationOfStats() {
+    // Ten passes a second would read the store ten times a second for what changes about once:
+    // the segments and the new samples are read when a save of this thread stored samples or
+    // segments, for another activity, and otherwise once a second of recording, so that what
+    // other threads or programs store still shows within a second.
     const auto& activity = realTimeContext_->currentActivity();
-    std::vector<std::shared_ptr<SMTimedSegment>> segments;
-    if (activity) segments = activity->timedSegments();
-    samples_.refresh(realTimeContext_->activityDAO(), activity, segments);
-    recalculate(segments);
+    const bool due = samples_.needsRefresh() || activity != readActivity_ || !readAt_ ||
+                     std::abs(currentTime_.timeIntervalSinceDate(*readAt_)) >= kStoreReadInterval;
+    if (due) {
+        readSegments_.clear();
+        if (activity) readSegments_ = activity->timedSegments();
+        samples_.refresh(realTimeContext_->activityDAO(), activity, readSegments_);
+        readActivity_ = activity;
+        readAt_ = currentTime_;
+    }
+    recalculate(readSegments_);
 }
 
 void SMGeneralRealTimeMetrics::recalculateAt(

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "data/activity.h"
@@ -27,6 +28,8 @@ class SMGeneralRealTimeMetrics {
     // Application-wide key holding the instant of the recorder's latest tick.
     static constexpr const char* kEndDateKey = "END_DATE";
     static constexpr std::size_t kPaceChartMinutes = 18;
+    // Seconds between readings of the store when this thread saved nothing it reads.
+    static constexpr double kStoreReadInterval = 1.0;
     using PaceChart = std::array<float, kPaceChartMinutes>;  // [17] is the newest minute
 
     explicit SMGeneralRealTimeMetrics(std::shared_ptr<SMRealTimeContext> realTimeContext);
@@ -107,6 +110,10 @@ class SMGeneralRealTimeMetrics {
     std::shared_ptr<SMRealTimeContext> realTimeContext_;
     SMLocationRealTimeStats locationRealtimeStats_;
     stats::ActivitySampleIndex samples_;
+    // What the last reading of the store found (see triggerRecalculationOfStats), and when.
+    std::shared_ptr<SMActivity> readActivity_;
+    std::vector<std::shared_ptr<SMTimedSegment>> readSegments_;
+    std::optional<platform::Date> readAt_;
 
     double statTotalElapsedTime_ = 0;
     float statDistance_ = 0;

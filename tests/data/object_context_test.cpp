@@ -150,6 +150,27 @@ TEST_F(ObjectContextTest, RepeatedFetchSeesEveryChangeOfTheStore) {
     EXPECT_EQ(all(), (std::vector<std::string>{"first", "third"})) << "own saves";
 }
 
+// A save writes only what the context changed: a column another connection wrote meanwhile
+// keeps that connection's value.
+TEST_F(ObjectContextTest, SaveKeepsColumnsAnotherConnectionWroteMeanwhile) {
+    auto shared = context();
+    auto activity = insertActivity(*shared, "mine", 100);
+    ASSERT_TRUE(shared->save());
+    {
+        SQLite::Database outsider(storeFile().string(), SQLite::OPEN_READWRITE);
+        outsider.exec("UPDATE \"SMActivity\" SET \"label\" = 'theirs'");
+    }
+    activity->setEndTime(platform::Date(150));
+    ASSERT_TRUE(shared->save());
+
+    auto fresh = SMCoreDataContext::createContext();
+    const auto stored = fresh->fetch<SMActivity>(Predicate());
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0]->label().value_or(""), "theirs");
+    EXPECT_EQ(stored[0]->endTime(), platform::Date(150));
+    EXPECT_EQ(stored[0]->startTime(), platform::Date(100));
+}
+
 // A fresh context reads the records in whatever order SQLite visits them and sorts after
 // reading when no index gives the order; the result must still follow the sort.
 TEST_F(ObjectContextTest, FreshContextReturnsRecordsInSortOrderNotStorageOrder) {

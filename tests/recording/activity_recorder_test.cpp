@@ -302,4 +302,34 @@ TEST_F(RecorderTest, TheSummarySavedOnceASecondReadsBackFromTheFile) {
     EXPECT_DOUBLE_EQ(stored[0]->burned(), last.burned);
 }
 
+// A receiver's fix a second: the sample's save writes the summary too, so the statistics path
+// adds no save of its own, and the file still never lags the live statistics by a second.
+TEST_F(RecorderTest, OnAFixASecondTheSampleSaveCarriesTheSummary) {
+    recorder = makeRecorder();
+    startRecording();
+    advance(1);
+    move(5);
+    const auto activity = recorder->currentActivity();
+    const auto& metrics = recorder->realTimeActivityStats()->usersCurrentMetrics();
+    auto fresh = SMCoreDataContext::createContext();
+    int saves = 0;
+    double storedLag = 0;
+    auto observer = environment.environment().notifications->addObserver(
+        data::kObjectContextDidSaveNotification, [&](const platform::Notification&) {
+            ++saves;
+            fresh->reset();
+            const auto stored = fresh->fetch<SMActivity>(
+                data::Predicate::where("uuid", data::Comparison::Equal, activity->uuid()));
+            ASSERT_EQ(stored.size(), 1u);
+            storedLag = std::max(storedLag, metrics.statTotalElapsedTime() - stored[0]->duration());
+        });
+    for (int second = 0; second < 30; ++second) {
+        advance(1);
+        move(5);
+    }
+    EXPECT_GE(saves, 30);
+    EXPECT_LE(saves, 31) << "a summary save of its own beside each sample's";
+    EXPECT_LT(storedLag, 1.0);
+}
+
 }  // namespace

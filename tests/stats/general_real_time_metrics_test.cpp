@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <ostream>
+#include <thread>
 #include <vector>
 
 #include "data/core_data_context.h"
@@ -482,6 +483,38 @@ TEST_F(GeneralMetricsTest, SamplesStoredOutOfOrderChangedOrDeletedAreReadAgain) 
         EXPECT_FLOAT_EQ(metrics.statDistance(), fresh.statDistance());
         EXPECT_FLOAT_EQ(metrics.statClimbed(), fresh.statClimbed());
     }
+}
+
+// Ten passes a second read the store only when something may be new there: a sample this
+// thread saves shows in the next pass, one another thread stores within a second.
+TEST_F(GeneralMetricsTest, NewSamplesShowAtOnceOrWithinASecondWhenAnotherThreadStoresThem) {
+    auto& metrics = startRecording();
+    addSample({0, 100});
+    passAt(metrics, 0.1);
+    passAt(metrics, 0.2);
+    ASSERT_EQ(metrics.statSteps(), 1);
+    addSample({0.25, 50});
+    passAt(metrics, 0.3);
+    EXPECT_EQ(metrics.statSteps(), 2);
+    EXPECT_FLOAT_EQ(metrics.statDistance(), 0.15f);
+
+    std::thread other([&] {
+        SMActivityDAO theirs;
+        auto context = SMCoreDataContext::getSharedDataContext();
+        const auto byUuid = [](const auto& object) {
+            return data::Predicate::where("uuid", data::Comparison::Equal, object->uuid());
+        };
+        const auto activities = context->fetch<SMActivity>(byUuid(activity));
+        const auto segments = context->fetch<SMTimedSegment>(byUuid(segment));
+        if (activities.size() != 1 || segments.size() != 1) return;
+        theirs.addGPSDataToActivity(activities[0], segments[0],
+                                    platform::Location{47.0, 8.5, 400, 5, 10, at(0.35)}, 20);
+    });
+    other.join();
+    for (double time = 0.4; time < 1.35; time += 0.1) passAt(metrics, time);
+    passAt(metrics, 1.4);
+    EXPECT_EQ(metrics.statSteps(), 3);
+    EXPECT_FLOAT_EQ(metrics.statDistance(), 0.17f);
 }
 
 // --- pace chart ---
