@@ -382,13 +382,23 @@ bool ObjectContext::hasPendingChangesOf(EntityKind entity) const {
 }
 
 const std::vector<std::shared_ptr<ManagedObject>>& ObjectContext::storedMatches(
-    const EntityDescription& entity, const std::string& sql,
-    const std::vector<const Value*>& parameters, const std::string& cacheKey) {
-    // The caller has just checked the cache against the store's data version: asking SQLite
-    // again would open another read transaction for nothing.
+    const ResolvedRequest& request) {
+    // The stored rows that match cannot change while no other connection commits (the data
+    // version says so) and this context neither saves nor drops objects of the entity (those
+    // clear its cache).
+    if (const std::int64_t version = connection_->dataVersion();
+        version != matchCacheDataVersion_) {
+        forgetStoredMatches();
+        matchCacheDataVersion_ = version;
+    }
+    const auto& entity = *request.entity;
+    const std::string cacheKey = requestKey(request);
     auto& cache = matchCache_[static_cast<std::size_t>(entity.kind)];
     if (auto cached = cache.find(cacheKey); cached != cache.end()) return cached->second;
     if (cache.size() >= kCachedRequests) cache.clear();
+
+    std::vector<const Value*> parameters;
+    const std::string sql = whereClause(request, parameters) + orderByClause(request);
 
     auto& map = registered_[static_cast<std::size_t>(entity.kind)];
     std::vector<std::shared_ptr<ManagedObject>> stored;
@@ -455,26 +465,9 @@ std::vector<std::shared_ptr<ManagedObject>> ObjectContext::fetchResolved(
         result.push_back(object);
     };
     try {
-        // The stored rows that match cannot change while no other connection commits (the data
-        // version says so) and this context neither saves nor drops objects (those clear the
-        // cache).
-        if (const std::int64_t version = connection_->dataVersion();
-            version != matchCacheDataVersion_) {
-            forgetStoredMatches();
-            matchCacheDataVersion_ = version;
-        }
-        const std::string cacheKey = requestKey(request);
-        const auto& cache = matchCache_[static_cast<std::size_t>(entity.kind)];
-        const std::vector<std::shared_ptr<ManagedObject>>* stored = nullptr;
-        if (auto cached = cache.find(cacheKey); cached != cache.end()) {
-            stored = &cached->second;
-        } else {
-            std::vector<const Value*> parameters;
-            const std::string sql = whereClause(request, parameters) + orderByClause(request);
-            stored = &storedMatches(entity, sql, parameters, cacheKey);
-        }
-        result.reserve(stored->size());
-        for (const auto& object : *stored) include(object);
+        const auto& stored = storedMatches(request);
+        result.reserve(stored.size());
+        for (const auto& object : stored) include(object);
     } catch (const std::exception& exception) {
         const std::string reason = noteFailure(exception);
         if (error) *error = reason;

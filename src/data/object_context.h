@@ -156,12 +156,11 @@ class ObjectContext : public std::enable_shared_from_this<ObjectContext> {
     std::vector<std::shared_ptr<ManagedObject>> readObjects(
         Query& query, const EntityDescription& entity,
         const StoreConnection::KnownObject& knownObject);
-    // The stored records that match a fetch (SQL `sql` with `parameters`), in the fetch's order,
-    // before this context's pending changes are overlaid; answered from the cache when the store
-    // has not changed since. Throws on SQL errors.
+    // The stored records that match the request, in its order, before this context's pending
+    // changes are overlaid; answered from the cache when the store has not changed since.
+    // Throws on SQL errors.
     const std::vector<std::shared_ptr<ManagedObject>>& storedMatches(
-        const EntityDescription& entity, const std::string& sql,
-        const std::vector<const Value*>& parameters, const std::string& cacheKey);
+        const ResolvedRequest& request);
     void forgetStoredMatches();
     void forgetStoredMatchesOf(EntityKind entity);
     // Whether an inserted, updated or deleted object of the entity waits for the next save.
