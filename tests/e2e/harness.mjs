@@ -119,17 +119,8 @@ export async function waitForRows(page, expected) {
     expected, { timeout: 10000 });
 }
 
-// The whole screen state the program publishes now, as a page that connects gets it first.
+// The whole screen state the program publishes now. Read once, not from a stream of its own: the
+// program serves only a few streams, and a closed one is let go only at its next keep-alive.
 export async function screenState(page) {
-  return page.evaluate(() => new Promise((resolve, reject) => {
-    const source = new EventSource("/events");
-    const timer = setTimeout(() => { source.close(); reject(new Error("no state came")); }, 10000);
-    source.onmessage = (message) => {
-      const update = JSON.parse(message.data);
-      if (!update.state) return;
-      clearTimeout(timer);
-      source.close();
-      resolve(update.state);
-    };
-  }));
+  return page.evaluate(async () => (await fetch("/state")).json());
 }

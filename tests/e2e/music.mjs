@@ -3,19 +3,17 @@
 // before one is chosen, then the music settings (playlist and power song from the server's
 // library) and the power song once chosen. Last, the tab with no server to talk to. Screenshots on
 // a phone and a desktop. Usage: node music.mjs MUSIC_HARNESS_BINARY OUTPUT_DIRECTORY
-import { DESKTOP, FRONT, PHONE, check, run, waitForRows, waitForTitle } from "./harness.mjs";
+import { DESKTOP, FRONT, PHONE, check, run, screenState, waitForRows, waitForTitle } from "./harness.mjs";
 
 const [harness, output] = process.argv.slice(2);
 
 // Every text the screen's drawings draw, read from the program's state: the canvases show them
 // as pixels only.
 async function drawnTexts(page) {
-  return page.evaluate(async () => {
-    const state = await (await fetch("/state")).json();
-    return (state.screen.subviews || [])
-      .filter((view) => view.kind === "drawing" && !view.hidden && view.texts)
-      .flatMap((view) => view.texts);
-  });
+  const state = await screenState(page);
+  return (state.screen.subviews || [])
+    .filter((view) => view.kind === "drawing" && !view.hidden && view.texts)
+    .flatMap((view) => view.texts);
 }
 
 async function waitForTexts(page, wanted, what) {
